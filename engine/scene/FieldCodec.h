@@ -1,0 +1,190 @@
+#pragma once
+// How one member type travels to and from JSON. Read returns false with a reason in error
+// when the value does not fit; the member then keeps its value.
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class LoadContext;
+struct TypeInfo;
+
+template <class F, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static bool Read(bool& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_boolean()) { out = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { out = j.get<long long>() != 0; return true; }
+        err = "expected a boolean";
+        return false;
+    }
+    static Json Write(const bool& v) { return v; }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
+    static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_number_integer()) { out = static_cast<F>(j.get<long long>()); return true; }
+        if (j.is_number_float()) { out = static_cast<F>(j.get<double>()); return true; }
+        if (j.is_boolean()) { out = j.get<bool>() ? 1 : 0; return true; }
+        err = "expected an integer";
+        return false;
+    }
+    static Json Write(const F& v) { return v; }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_number()) { out = static_cast<F>(j.get<double>()); return true; }
+        err = "expected a number";
+        return false;
+    }
+    static Json Write(const F& v) { return v; }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
+    static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_number_integer()) { out = static_cast<F>(j.get<long long>()); return true; }
+        err = "expected an enumeration value";
+        return false;
+    }
+    static Json Write(const F& v) { return static_cast<long long>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(std::string& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_string()) { out = j.get<std::string>(); return true; }
+        if (j.is_null()) { out.clear(); return true; }
+        err = "expected a text";
+        return false;
+    }
+    static Json Write(const std::string& v) { return v; }
+};
+
+namespace detail {
+template <int N>
+bool ReadFloats(float* out, const Json& j, std::string& err, const char* const* names) {
+    if (j.is_array() && j.size() == static_cast<std::size_t>(N)) {
+        for (int i = 0; i < N; ++i) {
+            if (!j[i].is_number()) { err = "expected numbers"; return false; }
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        for (int i = 0; i < N; ++i) {
+            auto it = j.find(names[i]);
+            if (it != j.end()) {
+                if (!it->is_number()) { err = "expected numbers"; return false; }
+                out[i] = it->get<float>();
+            }
+        }
+        return true;
+    }
+    err = "expected an array of " + std::to_string(N) + " numbers";
+    return false;
+}
+inline constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
+inline constexpr const char* kRgba[] = {"r", "g", "b", "a"};
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vector2> {
+    static bool Read(Vector2& out, const Json& j, LoadContext*, std::string& err) {
+        float v[2] = {out.x, out.y};
+        if (!detail::ReadFloats<2>(v, j, err, detail::kXyzw)) return false;
+        out = {v[0], v[1]};
+        return true;
+    }
+    static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static bool Read(Vector3& out, const Json& j, LoadContext*, std::string& err) {
+        float v[3] = {out.x, out.y, out.z};
+        if (!detail::ReadFloats<3>(v, j, err, detail::kXyzw)) return false;
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
+    static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vector4> {
+    static bool Read(Vector4& out, const Json& j, LoadContext*, std::string& err) {
+        float v[4] = {out.x, out.y, out.z, out.w};
+        if (!detail::ReadFloats<4>(v, j, err, detail::kXyzw)) return false;
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    static Json Write(const Vector4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+template <>
+struct FieldCodec<Color> {
+    static bool Read(Color& out, const Json& j, LoadContext*, std::string& err) {
+        if (j.is_string()) {
+            if (Color::TryParseHtml(j.get<std::string>(), out)) return true;
+            err = "expected a colour like #RRGGBB";
+            return false;
+        }
+        float v[4] = {out.r, out.g, out.b, out.a};
+        if (j.is_array() && j.size() == 3) {
+            float w[3];
+            if (!detail::ReadFloats<3>(w, j, err, detail::kRgba)) return false;
+            out = {w[0], w[1], w[2], 1.f};
+            return true;
+        }
+        if (!detail::ReadFloats<4>(v, j, err, detail::kRgba)) return false;
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static bool Read(std::vector<E>& out, const Json& j, LoadContext* ctx, std::string& err) {
+        if (!j.is_array()) { err = "expected a list"; return false; }
+        std::vector<E> items(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!FieldCodec<E>::Read(items[i], j[i], ctx, err)) {
+                err = "item " + std::to_string(i) + ": " + err;
+                return false;
+            }
+        }
+        out = std::move(items);
+        return true;
+    }
+    static Json Write(const std::vector<E>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldCodec<E>::Write(e));
+        return a;
+    }
+};
+
+template <class E>
+struct FieldCodec<std::optional<E>> {
+    static bool Read(std::optional<E>& out, const Json& j, LoadContext* ctx, std::string& err) {
+        if (j.is_null()) { out.reset(); return true; }
+        E v{};
+        if (!FieldCodec<E>::Read(v, j, ctx, err)) return false;
+        out = std::move(v);
+        return true;
+    }
+    static Json Write(const std::optional<E>& v) { return v ? FieldCodec<E>::Write(*v) : Json(nullptr); }
+};
+
+}  // namespace engine
+
+// Codecs for records, object references and asset references.
+#include "engine/scene/FieldCodecRefs.h"

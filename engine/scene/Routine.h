@@ -1,0 +1,162 @@
+#pragma once
+// Frame-stepped routines as C++20 coroutines.
+//
+//   engine::Routine Blink(Light* l) {
+//       while (true) { l->Toggle(); co_await engine::WaitForSeconds{0.5f}; }
+//   }
+//   host->StartCoroutine(Blink(light));
+//
+// A routine runs at once up to its first wait, then resumes during the routine phase of
+// later frames (end-of-frame waits: at the end of the frame). It belongs to the component
+// that started it and stops when that component is destroyed or its object deactivated.
+// A coroutine lambda must not capture: its captures die with the lambda object. Pass what
+// it needs as parameters (they are copied into the routine's frame).
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Routine;
+class RoutineHandle;
+
+// Waits a routine can co_await.
+struct NextFrame {};
+struct WaitForSeconds {
+    float seconds;
+};
+// Unscaled frame time: goes on while the time scale is 0.
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
+struct WaitForEndOfFrame {};
+
+// Something that finishes later (a scene load, a web request, a resource load).
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    virtual bool isDone() const { return done_; }
+    virtual float progress() const { return done_ ? 1.f : progress_; }
+    void SetProgress(float p) { progress_ = p; }
+    void Complete() { done_ = true; progress_ = 1.f; }
+
+private:
+    bool done_ = false;
+    float progress_ = 0.f;
+};
+
+namespace detail {
+
+enum class WaitKind { None, Frame, ScaledUntil, UnscaledUntil, Condition, EndOfFrame, Routine, Operation };
+
+struct RoutineState;
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    long afterFrame = 0;  // never resume in the frame the wait was set
+    std::function<bool()> condition;
+    std::shared_ptr<RoutineState> other;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+struct RoutinePromise;
+
+struct RoutineState {
+    std::coroutine_handle<RoutinePromise> handle;
+    std::weak_ptr<void> hostLife;  // the host component's life block
+    Component* host = nullptr;      // valid while hostLife is
+    WaitState wait;
+    bool finished = false;
+    bool stopped = false;
+    bool running = false;
+    ~RoutineState();
+};
+
+struct RoutinePromise {
+    std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+
+    auto get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitForSeconds w);
+    std::suspend_always await_transform(WaitForSecondsRealtime w);
+    std::suspend_always await_transform(WaitUntil w);
+    std::suspend_always await_transform(WaitWhile w);
+    std::suspend_always await_transform(WaitForEndOfFrame);
+    std::suspend_always await_transform(std::shared_ptr<AsyncOperation> op);
+    std::suspend_always await_transform(Routine&& child);
+    std::suspend_always await_transform(const RoutineHandle& other);
+};
+
+}  // namespace detail
+
+// The coroutine type routines return. Move-only; hand it to StartCoroutine or co_await it
+// inside another routine (the parent resumes once the child has finished).
+class Routine {
+public:
+    using promise_type = detail::RoutinePromise;
+    Routine() = default;
+    explicit Routine(std::shared_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+    Routine(Routine&& o) noexcept = default;
+    Routine& operator=(Routine&& o) noexcept = default;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    std::shared_ptr<detail::RoutineState> Release() { return std::move(state_); }
+
+private:
+    std::shared_ptr<detail::RoutineState> state_;
+};
+
+inline auto detail::RoutinePromise::get_return_object() { return Routine(state); }
+
+// A running routine as its starter sees it. Reads "not running" once it finished or stopped.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+    bool running() const;
+    bool done() const { return !running(); }
+    explicit operator bool() const { return running(); }
+    bool operator==(std::nullptr_t) const { return !running(); }
+    std::shared_ptr<detail::RoutineState> lock() const { return state_.lock(); }
+
+private:
+    std::weak_ptr<detail::RoutineState> state_;
+};
+
+// Runs the routines. One per world; the frame loop calls Tick and TickEndOfFrame.
+class RoutineScheduler {
+public:
+    static RoutineScheduler& Instance();
+    RoutineHandle Start(Component* host, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const Component* host);
+    void Tick();            // resumes the routines whose waits are over
+    void TickEndOfFrame();  // resumes end-of-frame waits
+    void Clear();
+    std::size_t Count() const { return routines_.size(); }
+
+private:
+    void Resume(const std::shared_ptr<detail::RoutineState>& s);
+    bool Ready(detail::RoutineState& s) const;
+    void Sweep();
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale in a parent/child tree. Children are ordered (sibling index).
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    // keepWorld: keep the world pose (true) or the local values (false).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Path of child names joined by "/"; inactive children are searched too.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* other) const;
+    // Names from the root down, joined by "/".
+    std::string GetPath() const;
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees);
+
+    Vector3 forward() const;
+    Vector3 right() const;
+    Vector3 up() const;
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+
+    // Counts every change of this transform's local values; colliders compare it.
+    unsigned long version() const { return version_; }
+    // Bumped on every change anywhere in the world; lets systems skip unchanged frames.
+    static unsigned long worldVersion() { return worldVersion_; }
+
+protected:
+    bool HasEnableSwitch() const override { return false; }
+    // RectTransform recomputes its layout when the parent changes.
+    virtual void OnParentChanged() {}
+    void Touch();
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    unsigned long version_ = 0;
+    static inline unsigned long worldVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The key-value preference store: ints, floats and texts by key, on SQLite in the
+// persistent data folder. Reads see writes at once; Save commits every pending write in
+// one transaction, so a crash loses at most the unsaved writes. Saved on a clean quit.
+// A corrupt file is kept aside under a new name and a fresh store is used.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.f);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = std::string());
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+
+    // The file; by default "prefs.sqlite" in the persistent data folder, opened on first use.
+    static void Open(const std::filesystem::path& file);
+    // Drops pending writes without saving and closes the file (a simulated crash in tests).
+    static void CloseWithoutSaving();
+    static void Close();  // saves, then closes
+    static std::filesystem::path FilePath();
+};
+
+}  // namespace engine
