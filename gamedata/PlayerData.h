@@ -99,8 +99,11 @@ public:
     static void GetNewSkin(int clothId, const Callback& callback = {});
     static void GetNewPet(int petId, const Callback& callback = {});
 
-    // Grants a purchased store row by its key.
+    // Grants a purchased store row by its key; a null row (no such product) grants nothing.
     static void BuyIap(const StoreTemplate& row);
+    static void BuyIap(const StoreTemplate* row) {
+        if (row) BuyIap(*row);
+    }
 
     static void SetLevelPass(int level);
     static bool CheckLevelFirstPass(int level);

@@ -230,11 +230,12 @@ TEST_F(PlayerDataTest, BuyingProducts) {
     int skinEvents = 0;
     EventListenerManager::RegisterEventListener(&listener, "ChangeSkin", [&](int) { ++skinEvents; });
 
-    PlayerData::BuyIap(*StoreTemplate::Tem("NoAds"));
+    PlayerData::BuyIap(StoreTemplate::Tem("NoAds"));
+    PlayerData::BuyIap(StoreTemplate::Tem("NoSuchProduct"));
     EXPECT_EQ(PlayerData::CoinCount(), 100);
     EXPECT_FALSE(PlayerData::CheckShopBundleBought());
 
-    PlayerData::BuyIap(*StoreTemplate::Tem("ShopBundle"));
+    PlayerData::BuyIap(StoreTemplate::Tem("ShopBundle"));
     Crash();
     EXPECT_EQ(PlayerData::CoinCount(), 12100);
     EXPECT_EQ(PlayerData::SkinInfo->OwnSkinList, (std::vector<int>{7, 14, 2, 9, 20, 22}));
@@ -244,7 +245,7 @@ TEST_F(PlayerDataTest, BuyingProducts) {
     EXPECT_EQ(PlayerData::GetCurrentBoySkinIndex(), 7);
     EXPECT_EQ(skinEvents, 0);
 
-    PlayerData::BuyIap(*StoreTemplate::Tem("PopBundle"));
+    PlayerData::BuyIap(StoreTemplate::Tem("PopBundle"));
     EXPECT_EQ(PlayerData::CoinCount(), 24100);
     EXPECT_EQ(PlayerData::SkinInfo->OwnSkinList.size(), 6u);
 
