@@ -107,6 +107,7 @@ float RemoteConfig::GetRemoteConfigFloatValue(const std::string& key) {
 }
 
 void RemoteConfig::ReadLocalConfigInfo() {
+    if (defaultValueDict) return;
     // Created before reading, so a missing or bad file is not read again.
     defaultValueDict.emplace();
     const std::string text = FileHelper::ReadStreamingAssetsFileAllText(localConfigFile);
