@@ -1,23 +1,12 @@
 #include "gamedata/EventListenerManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
-namespace {
-
-std::shared_ptr<engine::detail::Life> LifeOf(engine::Object* target) {
-    return engine::Ref<engine::Object>(target).lifeBlock();
-}
-
-bool IsGone(const std::shared_ptr<engine::detail::Life>& life) {
-    return !life || life->ptr == nullptr;
-}
-
-}  // namespace
-
 void EventListenerManager::DropDead(ListenerTable& table) {
-    table.erase(std::remove_if(table.begin(), table.end(), [](const ListenerEntry& e) { return IsGone(e.life); }),
+    table.erase(std::remove_if(table.begin(), table.end(), [](const ListenerEntry& e) { return e.listener == nullptr; }),
                 table.end());
 }
 
@@ -27,12 +16,12 @@ void EventListenerManager::AddEventListener(engine::Object* target, const std::s
         engine::Debug::LogError("EventListenerManager: a listener without an object cannot register for " + msgName);
         return;
     }
-    auto life = LifeOf(target);
+    const engine::Ref<engine::Object> listener(target);
     ListenerTable& table = _EventList[msgName];
     DropDead(table);
-    auto it = std::find_if(table.begin(), table.end(), [&](const ListenerEntry& e) { return e.life == life; });
+    auto it = std::find_if(table.begin(), table.end(), [&](const ListenerEntry& e) { return e.listener == listener; });
     if (it == table.end()) {
-        table.push_back({life, std::make_shared<CallbackList>()});
+        table.push_back({listener, std::make_shared<CallbackList>()});
         it = std::prev(table.end());
     }
     it->callbacks->push_back(std::move(callback));
@@ -42,9 +31,9 @@ void EventListenerManager::UnregisterEventListener(engine::Object* target, const
     if (target == nullptr) return;
     auto found = _EventList.find(msgName);
     if (found == _EventList.end()) return;
-    auto life = LifeOf(target);
+    const engine::Ref<engine::Object> listener(target);
     ListenerTable& table = found->second;
-    table.erase(std::remove_if(table.begin(), table.end(), [&](const ListenerEntry& e) { return e.life == life; }),
+    table.erase(std::remove_if(table.begin(), table.end(), [&](const ListenerEntry& e) { return e.listener == listener; }),
                 table.end());
 }
 
@@ -58,13 +47,13 @@ void EventListenerManager::Deliver(const std::string& msgName, std::type_index s
     const ListenerTable snapshot = found->second;
     bool sawDead = false;
     for (const ListenerEntry& entry : snapshot) {
-        if (IsGone(entry.life)) {
+        if (entry.listener == nullptr) {
             sawDead = true;
             continue;
         }
         const std::size_t count = entry.callbacks->size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (IsGone(entry.life)) {
+            if (entry.listener == nullptr) {
                 sawDead = true;
                 break;
             }

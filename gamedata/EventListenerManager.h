@@ -111,7 +111,7 @@ private:
     };
     using CallbackList = std::vector<std::shared_ptr<const Callback>>;
     struct ListenerEntry {
-        std::shared_ptr<engine::detail::Life> life;  // identity, and whether it still lives
+        engine::Ref<engine::Object> listener;  // reads null once the listener is destroyed
         std::shared_ptr<CallbackList> callbacks;
     };
     // Listeners in the order they were first added under the name.
