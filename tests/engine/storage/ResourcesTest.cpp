@@ -1,0 +1,125 @@
+#include "engine/storage/Resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Resources;
+using engine::TextAsset;
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(testsupport::Fixture("storage/Resources"));
+        token = engine::Debug::AddListener([this](const std::string& line, engine::LogType type) {
+            if (type == engine::LogType::Error) errors.push_back(line);
+        });
+    }
+    void TearDown() override { engine::Debug::RemoveListener(token); }
+
+    std::vector<std::string> errors;
+    std::uint64_t token = 0;
+};
+
+TEST_F(ResourcesTest, UnsafePathsAreRefusedWithOneErrorEach) {
+    const std::vector<std::string> unsafe = {
+        "", "..", "../Text/greeting", "Text/../../x", "Text/..", "Text\\greeting", "/etc/passwd",
+        "C:/Windows", std::string("Text/greeting\0.txt", 18),
+    };
+    for (const auto& path : unsafe) {
+        errors.clear();
+        EXPECT_FALSE(Resources::IsSafePath(path)) << path;
+        EXPECT_FALSE(Resources::Resolve(path, {".txt"}).has_value()) << path;
+        EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
+        ASSERT_EQ(errors.size(), 2u) << path;
+        EXPECT_TRUE(errors[0].starts_with("Resources: refused path ")) << errors[0];
+    }
+    for (const std::string path : {"Text/greeting", "a..b/c", "Text/./greeting", "UI/Prefab/TapView"}) {
+        EXPECT_TRUE(Resources::IsSafePath(path)) << path;
+    }
+    EXPECT_EQ(Resources::LoadText("Text/./greeting"), "first line\nsecond line\n");
+}
+
+TEST_F(ResourcesTest, ResolveTriesExtensionsInOrder) {
+    const fs::path root = Resources::Root();
+    EXPECT_EQ(Resources::Resolve("Data/item", {".txt", ".json"}), root / "Data/item.txt");
+    EXPECT_EQ(Resources::Resolve("Data/item", {".png", ".json", ".txt"}), root / "Data/item.json");
+    EXPECT_EQ(Resources::Resolve("Data/item.json", {}), root / "Data/item.json");
+    EXPECT_FALSE(Resources::Resolve("Data/item", {".png"}).has_value());
+    EXPECT_FALSE(Resources::Resolve("Data", {""}).has_value()) << "a folder is not a resource";
+    EXPECT_TRUE(errors.empty()) << "a missing resource is the caller's to report";
+}
+
+TEST_F(ResourcesTest, TextAssetsLoadOnceAndUnloadWhenUnused) {
+    EXPECT_EQ(Resources::LoadText("Text/greeting"), "first line\nsecond line\n");
+    EXPECT_EQ(Resources::LoadText("Data/table"), "a,b\n1,2\n");
+    EXPECT_FALSE(Resources::LoadText("Text/missing").has_value());
+    EXPECT_TRUE(Resources::Exists("Data/table", typeid(TextAsset)));
+    EXPECT_FALSE(Resources::Exists("Text/missing", typeid(TextAsset)));
+
+    auto held = Resources::Load<TextAsset>("Data/item");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->text, "plain\n") << ".txt comes before .json";
+    EXPECT_EQ(held->assetPath(), "Data/item");
+    EXPECT_EQ(held->name(), "item");
+    EXPECT_EQ(Resources::Load<TextAsset>("Data/item"), held);
+
+    std::weak_ptr<TextAsset> dropped = Resources::Load<TextAsset>("Text/greeting");
+    EXPECT_FALSE(dropped.expired()) << "the cache holds it";
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(Resources::Load<TextAsset>("Data/item"), held);
+    EXPECT_TRUE(errors.empty());
+}
+
+struct Number : engine::Asset {
+    int value = 0;
+};
+
+TEST_F(ResourcesTest, RegisteredLoadersServeLoadAllInNameOrder) {
+    std::string pattern = (fs::temp_directory_path() / "resources-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "Numbers" / "nested");
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"b.num", "2"}, {"a.num", "1"}, {"c.num", "3"}, {"c.alt", "30"}, {"d.alt", "4"}, {"skip.txt", "x"},
+             {"nested/e.num", "5"}, {"bad.num", "oops"}}) {
+        std::ofstream(root / "Numbers" / name) << value;
+    }
+    Resources::SetRoot(root);
+    Resources::RegisterLoader<Number>({".num", ".alt"}, [](const fs::path& file, const std::string&) {
+        std::ifstream in(file);
+        std::string text;
+        in >> text;
+        auto number = std::make_shared<Number>();
+        number->value = std::stoi(text);  // throws on "oops"
+        return number;
+    });
+
+    std::vector<int> values;
+    std::vector<std::string> paths;
+    for (const auto& asset : Resources::LoadAll("Numbers/", typeid(Number))) {
+        values.push_back(std::dynamic_pointer_cast<Number>(asset)->value);
+        paths.push_back(asset->assetPath());
+    }
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Numbers/a", "Numbers/b", "Numbers/c", "Numbers/d"}));
+    ASSERT_EQ(errors.size(), 1u) << "the loader's failure on bad.num";
+    EXPECT_NE(errors[0].find("Numbers/bad"), std::string::npos) << errors[0];
+
+    EXPECT_EQ(Resources::Load<Number>("Numbers/nested/e")->value, 5);
+    EXPECT_EQ(Resources::Load<TextAsset>("Numbers/c"), nullptr) << "no text file by that name";
+    fs::remove_all(root);
+}
+
+}  // namespace
