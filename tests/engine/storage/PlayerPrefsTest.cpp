@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
@@ -23,23 +23,16 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class PlayerPrefsTest : public ::testing::Test {
+class PlayerPrefsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "prefs.sqlite";
-        token = engine::Debug::AddListener([this](const std::string& line, engine::LogType type) {
-            if (type == engine::LogType::Error) errors.push_back(line);
-        });
+        EngineTest::SetUp();
+        file = dataDir / "prefs.sqlite";
     }
     void TearDown() override {
         PlayerPrefs::CloseWithoutSaving();
         PlayerPrefs::Open({});
-        engine::Debug::RemoveListener(token);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        EngineTest::TearDown();
     }
 
     // Rows on disk as another process would see them.
@@ -58,10 +51,9 @@ protected:
         return count;
     }
 
-    fs::path dir;
+    int Errors() const { return logs.Count(engine::LogType::Error); }
+
     fs::path file;
-    std::vector<std::string> errors;
-    std::uint64_t token = 0;
 };
 
 TEST_F(PlayerPrefsTest, CrashLosesOnlyUnsavedWrites) {
@@ -82,7 +74,7 @@ TEST_F(PlayerPrefsTest, CrashLosesOnlyUnsavedWrites) {
     EXPECT_EQ(PlayerPrefs::GetInt("saved"), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
     EXPECT_EQ(PlayerPrefs::GetString("savedText"), "kept");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Errors(), 0) << logs.Dump();
 }
 
 TEST_F(PlayerPrefsTest, UnsavedDeleteAllIsLostInACrash) {
@@ -151,11 +143,10 @@ TEST_F(PlayerPrefsTest, DeletesReachTheFileOnSave) {
 }
 
 TEST_F(PlayerPrefsTest, DefaultFileLivesInThePersistentFolder) {
-    engine::Application::SetDataDir(dir);
     PlayerPrefs::SetInt("k", 1);
     PlayerPrefs::Save();
-    EXPECT_EQ(PlayerPrefs::FilePath(), dir / "data" / "prefs.sqlite");
-    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.sqlite"));
+    EXPECT_EQ(PlayerPrefs::FilePath(), dataDir / "data" / "prefs.sqlite");
+    EXPECT_TRUE(fs::is_regular_file(dataDir / "data" / "prefs.sqlite"));
 }
 
 // Writes content at the preference file's place, or a database of another shape.
@@ -183,16 +174,16 @@ TEST_P(CorruptPrefsTest, FileIsKeptAsideAndAFreshStoreUsed) {
     const std::string original = ReadFile(file);
     engine::WallClock::Set(1700000000123);
     // An aside from an earlier failure in the same second must survive.
-    const fs::path olderAside = dir / "prefs.sqlite.corrupt-1700000000";
+    const fs::path olderAside = dataDir / "prefs.sqlite.corrupt-1700000000";
     std::ofstream(olderAside) << "older";
 
     PlayerPrefs::Open(file);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+    ASSERT_EQ(Errors(), 1) << logs.Dump();
+    EXPECT_EQ(logs.Count("PlayerPrefs: " + file.string() + " is corrupt"), 1) << logs.Dump();
     EXPECT_EQ(ReadFile(olderAside), "older");
 
     std::vector<fs::path> asides;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with("prefs.sqlite.corrupt-1700000000") && entry.path() != olderAside) asides.push_back(entry.path());
     }
@@ -204,7 +195,7 @@ TEST_P(CorruptPrefsTest, FileIsKeptAsideAndAFreshStoreUsed) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(file);
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Errors(), 1) << logs.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefsTest,

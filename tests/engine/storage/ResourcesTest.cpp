@@ -1,7 +1,6 @@
 #include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -17,18 +16,13 @@ namespace fs = std::filesystem;
 using engine::Resources;
 using engine::TextAsset;
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        Resources::SetRoot(testsupport::Fixture("storage/Resources"));
-        token = engine::Debug::AddListener([this](const std::string& line, engine::LogType type) {
-            if (type == engine::LogType::Error) errors.push_back(line);
-        });
+        EngineTest::SetUp();
+        UseResourceRoot(testsupport::Fixture("storage/Resources"));
     }
-    void TearDown() override { engine::Debug::RemoveListener(token); }
-
-    std::vector<std::string> errors;
-    std::uint64_t token = 0;
+    int Errors() const { return logs.Count(engine::LogType::Error); }
 };
 
 TEST_F(ResourcesTest, UnsafePathsAreRefusedWithOneErrorEach) {
@@ -37,12 +31,12 @@ TEST_F(ResourcesTest, UnsafePathsAreRefusedWithOneErrorEach) {
         "C:/Windows", std::string("Text/greeting\0.txt", 18),
     };
     for (const auto& path : unsafe) {
-        errors.clear();
+        logs.Clear();
         EXPECT_FALSE(Resources::IsSafePath(path)) << path;
         EXPECT_FALSE(Resources::Resolve(path, {".txt"}).has_value()) << path;
         EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
-        ASSERT_EQ(errors.size(), 2u) << path;
-        EXPECT_TRUE(errors[0].starts_with("Resources: refused path ")) << errors[0];
+        EXPECT_EQ(Errors(), 2) << logs.Dump();
+        EXPECT_EQ(logs.Count("Resources: refused path "), 2) << logs.Dump();
     }
     for (const std::string path : {"Text/greeting", "a..b/c", "Text/./greeting", "UI/Prefab/TapView"}) {
         EXPECT_TRUE(Resources::IsSafePath(path)) << path;
@@ -57,7 +51,7 @@ TEST_F(ResourcesTest, ResolveTriesExtensionsInOrder) {
     EXPECT_EQ(Resources::Resolve("Data/item.json", {}), root / "Data/item.json");
     EXPECT_FALSE(Resources::Resolve("Data/item", {".png"}).has_value());
     EXPECT_FALSE(Resources::Resolve("Data", {""}).has_value()) << "a folder is not a resource";
-    EXPECT_TRUE(errors.empty()) << "a missing resource is the caller's to report";
+    EXPECT_EQ(Errors(), 0) << "a missing resource is the caller's to report\n" << logs.Dump();
 }
 
 TEST_F(ResourcesTest, TextAssetsLoadOnceAndUnloadWhenUnused) {
@@ -79,7 +73,7 @@ TEST_F(ResourcesTest, TextAssetsLoadOnceAndUnloadWhenUnused) {
     Resources::UnloadUnusedAssets();
     EXPECT_TRUE(dropped.expired());
     EXPECT_EQ(Resources::Load<TextAsset>("Data/item"), held);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Errors(), 0) << logs.Dump();
 }
 
 struct Number : engine::Asset {
@@ -87,16 +81,14 @@ struct Number : engine::Asset {
 };
 
 TEST_F(ResourcesTest, RegisteredLoadersServeLoadAllInNameOrder) {
-    std::string pattern = (fs::temp_directory_path() / "resources-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const fs::path root = dataDir / "Resources";
     fs::create_directories(root / "Numbers" / "nested");
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"b.num", "2"}, {"a.num", "1"}, {"c.num", "3"}, {"c.alt", "30"}, {"d.alt", "4"}, {"skip.txt", "x"},
              {"nested/e.num", "5"}, {"bad.num", "oops"}}) {
         std::ofstream(root / "Numbers" / name) << value;
     }
-    Resources::SetRoot(root);
+    UseResourceRoot(root);
     Resources::RegisterLoader<Number>({".num", ".alt"}, [](const fs::path& file, const std::string&) {
         std::ifstream in(file);
         std::string text;
@@ -114,12 +106,11 @@ TEST_F(ResourcesTest, RegisteredLoadersServeLoadAllInNameOrder) {
     }
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(paths, (std::vector<std::string>{"Numbers/a", "Numbers/b", "Numbers/c", "Numbers/d"}));
-    ASSERT_EQ(errors.size(), 1u) << "the loader's failure on bad.num";
-    EXPECT_NE(errors[0].find("Numbers/bad"), std::string::npos) << errors[0];
+    EXPECT_EQ(Errors(), 1) << "the loader's failure on bad.num\n" << logs.Dump();
+    EXPECT_EQ(logs.Count("Numbers/bad"), 1) << logs.Dump();
 
     EXPECT_EQ(Resources::Load<Number>("Numbers/nested/e")->value, 5);
     EXPECT_EQ(Resources::Load<TextAsset>("Numbers/c"), nullptr) << "no text file by that name";
-    fs::remove_all(root);
 }
 
 }  // namespace
