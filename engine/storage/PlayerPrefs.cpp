@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -134,7 +135,12 @@ bool LoadRows(Store& s, SqlError& error) {
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_int(stmt, 1)) {
             case kInt: s.values[key] = sqlite3_column_int(stmt, 2); break;
-            case kFloat: s.values[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
+            case kFloat:
+                // SQLite stores a NaN as NULL.
+                s.values[key] = sqlite3_column_type(stmt, 2) == SQLITE_NULL
+                                    ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(stmt, 2));
+                break;
             case kString: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
                 s.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));

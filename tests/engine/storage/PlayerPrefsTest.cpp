@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -94,6 +96,8 @@ TEST_F(PlayerPrefsTest, TypedValuesSurviveSaveAndReopen) {
     PlayerPrefs::SetFloat("float", 0.1f);
     PlayerPrefs::SetString("text", "héllo 世界");
     PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetString("digits", "007");
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     PlayerPrefs::SetString("nul", withNul);
     PlayerPrefs::SetString("key with 'quotes'; DROP TABLE prefs;--", "x");
     PlayerPrefs::SetFloat("retyped", 1.5f);
@@ -107,6 +111,8 @@ TEST_F(PlayerPrefsTest, TypedValuesSurviveSaveAndReopen) {
     EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
     EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
     EXPECT_EQ(PlayerPrefs::GetString("nul"), withNul);
+    EXPECT_EQ(PlayerPrefs::GetString("digits"), "007") << "a text that looks like a number stays text";
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_EQ(PlayerPrefs::GetString("key with 'quotes'; DROP TABLE prefs;--"), "x");
     EXPECT_EQ(PlayerPrefs::GetInt("retyped"), 7);
 
