@@ -205,8 +205,10 @@ bool Resources::Exists(const std::string& path, std::type_index type) {
 }
 
 void Resources::UnloadUnusedAssets() {
-    // The cache's own reference is the only one left for an asset no one else holds.
-    std::erase_if(R().cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    // The cache's own reference is the only one left for an asset no one else holds. Freeing
+    // one (a template) can leave the assets it held (its sprites) unused in turn.
+    while (std::erase_if(R().cache, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
+    }
 }
 
 void Resources::ClearCache() { R().cache.clear(); }

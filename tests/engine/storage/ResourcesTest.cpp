@@ -76,6 +76,27 @@ TEST_F(ResourcesTest, TextAssetsLoadOnceAndUnloadWhenUnused) {
     EXPECT_EQ(Errors(), 0) << logs.Dump();
 }
 
+// An asset that holds another one, as a template holds its sprites.
+struct Holder : engine::Asset {
+    std::shared_ptr<TextAsset> text;
+};
+
+TEST_F(ResourcesTest, UnloadingAnAssetFreesWhatOnlyItHeld) {
+    Resources::RegisterLoader<Holder>({".txt"}, [](const fs::path&, const std::string& path) {
+        auto holder = std::make_shared<Holder>();
+        holder->text = Resources::Load<TextAsset>(path);
+        return holder;
+    });
+    std::weak_ptr<Holder> holder = Resources::Load<Holder>("Text/greeting");
+    ASSERT_FALSE(holder.expired());
+    std::weak_ptr<TextAsset> text = holder.lock()->text;
+    ASSERT_FALSE(text.expired());
+
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(holder.expired());
+    EXPECT_TRUE(text.expired());
+}
+
 struct Number : engine::Asset {
     int value = 0;
 };
