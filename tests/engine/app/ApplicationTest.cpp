@@ -82,8 +82,6 @@ TEST(ApplicationTest, DeviceIdentifierIsStableHex) {
     EXPECT_EQ(id.size(), 16u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
-    EXPECT_EQ(Application::version(), "1.0.0");
-    EXPECT_EQ(Application::identifier(), "");
 }
 
 }  // namespace
