@@ -33,14 +33,8 @@ std::string TypeNameOf(const Component* c) {
     return typeid(*c).name();
 }
 
-void WorldOps::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogError("Exception in " + TypeNameOf(c) + "." + hook + ": " + e.what());
-    } catch (...) {
-        Debug::LogError("Exception in " + TypeNameOf(c) + "." + hook);
-    }
+void WorldOps::LogHookException(Component* c, const char* hook, const char* what) {
+    Debug::LogError("Exception in " + TypeNameOf(c) + "." + hook + (what ? std::string(": ") + what : std::string()));
 }
 
 void WorldOps::Wake(Component* c) {

@@ -1,6 +1,7 @@
 #pragma once
 // The world's private state, shared by the scene classes' implementations.
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,7 +74,17 @@ WorldState& World();
 // Lifecycle and ownership operations; a friend of the scene classes.
 struct WorldOps {
     // Runs a hook, catching and logging anything that escapes it.
-    static void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+    template <class Fn>
+    static void SafeCall(Component* c, const char* hook, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogHookException(c, hook, e.what());
+        } catch (...) {
+            LogHookException(c, hook, nullptr);
+        }
+    }
+    static void LogHookException(Component* c, const char* hook, const char* what);
 
     // Awake (once) and OnEnable for a component whose object is active in the hierarchy.
     static void Wake(Component* c);
