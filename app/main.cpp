@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
     engine::Engine::Shutdown();
     return 0;
 }
