@@ -49,13 +49,15 @@ engine::Prefab MakeTemplate() {
     return prefab;
 }
 
-// Instantiating and destroying a 100-object template.
+// Instantiating and destroying a 100-object template, as the game does: the destroy is
+// deferred to the end of a frame, which also compacts the world's lists.
 void BM_InstantiateDestroy100ObjectTemplate(benchmark::State& state) {
     const engine::Prefab prefab = MakeTemplate();
     for (auto _ : state) {
         engine::GameObject* go = engine::Content::Instantiate(prefab);
         benchmark::DoNotOptimize(go);
-        engine::Object::DestroyImmediate(go);
+        engine::Object::Destroy(go);
+        engine::Engine::Frame(1.f / 60.f);
     }
     engine::Engine::Shutdown();
 }

@@ -59,7 +59,9 @@ public:
     File(ContentBuilder& owner, std::string source) : owner_(owner), source_(std::move(source)) {}
 
     void ResolveObject(const std::string& path, std::function<void(GameObject*)> set) override {
-        owner_.Queue({this, path, std::move(set), item, what});
+        owner_.Queue({this, path, std::move(set), item ? *item : std::string(),
+                      "component \"" + (typeName ? *typeName : std::string()) + "\" field \"" +
+                          (fieldName ? *fieldName : std::string()) + "\""});
     }
     const std::string& Source() const override { return source_; }
 
@@ -93,9 +95,11 @@ public:
     GameObject* root = nullptr;
     std::vector<GameObject*> roots;
     std::string originalPath;
-    // The object and field being read, for the error line of a reference that fails.
-    std::string item;
-    std::string what;
+    // The object and field being read, for the error line of a reference that fails; each
+    // points at a string that outlives the read.
+    const std::string* item = nullptr;
+    const std::string* typeName = nullptr;
+    const std::string* fieldName = nullptr;
 
 private:
     ContentBuilder& owner_;
@@ -338,14 +342,14 @@ void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, con
                                          const std::string& item) {
     void* obj = FieldAccess::PointerOf(info, &c);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string what = "component \"" + info.name + "\" field \"" + it.key() + "\"";
         BoundField field = FieldAccess::Find(info, obj, it.key());
         if (!field.info) {
             Error(file, item, "component \"" + info.name + "\": unknown field \"" + it.key() + "\"");
             continue;
         }
-        file.item = item;
-        file.what = what;
+        file.item = &item;
+        file.typeName = &info.name;
+        file.fieldName = &field.info->name;
         const std::size_t mark = pending_.size();
         std::string err;
         bool ok = false;
@@ -357,9 +361,10 @@ void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, con
         if (!ok) {
             // A value that failed may have queued references into storage it then dropped.
             pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
-            Error(file, item, what + ": " + err);
+            Error(file, item, "component \"" + info.name + "\" field \"" + it.key() + "\": " + err);
         }
     }
+    file.item = file.typeName = file.fieldName = nullptr;
     if (std::find(deserialized_.begin(), deserialized_.end(), &c) == deserialized_.end()) deserialized_.push_back(&c);
 }
 
