@@ -271,8 +271,11 @@ TEST_F(ContentTest, FieldsOfAComponentWhoseComponentBaseIsNotFirst) {
 }
 
 TEST_F(ContentTest, SceneFileObjectsReferToEachOtherFromTheSceneRoots) {
-    ASSERT_TRUE(Content::LoadSceneObjects("Level"));
+    engine::SceneManager::LoadScene("Level");
+    Step();
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(), 3u);
     GameObject* root = GameObject::Find("Root");
     GameObject* other = GameObject::Find("Other");
     GameObject* third = GameObject::Find("Third");
