@@ -61,6 +61,10 @@ void PrefabLoader::Register() {
     (void)registered;
 }
 
+// Resources keeps its loaders in a function-local table, so registering during static
+// initialisation is safe, and Resources::Load<Prefab> works before any Content call.
+[[maybe_unused]] const bool kPrefabLoaderRegistered = (PrefabLoader::Register(), true);
+
 std::shared_ptr<Prefab> PrefabLoader::Load(const std::string& path, ContentLoad& outcome) {
     Register();
     if (!Resources::IsSafePath(path)) {

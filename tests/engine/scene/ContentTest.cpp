@@ -119,7 +119,8 @@ protected:
 };
 
 TEST_F(ContentTest, TemplateWithChildrenReferencesAndNestedTemplateIsCompleteBeforeAwake) {
-    auto prefab = Content::LoadPrefab("Gears/Door");
+    // Through Resources directly: the template loader is there before any Content call.
+    auto prefab = engine::Resources::Load<engine::Prefab>("Gears/Door");
     ASSERT_TRUE(prefab);
     GameObject* door = Content::Instantiate(*prefab);
     ASSERT_NE(door, nullptr);
