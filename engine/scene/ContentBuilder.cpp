@@ -116,6 +116,10 @@ ContentBuilder::File& ContentBuilder::AddFile(const std::string& source) {
 
 void ContentBuilder::Queue(Pending pending) { pending_.push_back(std::move(pending)); }
 
+void ContentBuilder::MarkDeserialized(Component& c) {
+    if (deserializedSet_.insert(&c).second) deserialized_.push_back(&c);
+}
+
 void ContentBuilder::Error(const File& file, const std::string& item, const std::string& what) const {
     if (item.empty()) Debug::LogError("Content: \"" + file.Source() + "\": " + what);
     else Debug::LogError("Content: \"" + file.Source() + "\" object \"" + item + "\": " + what);
@@ -333,8 +337,8 @@ void ContentBuilder::AddComponentEntry(GameObject& go, const Json& entry, File& 
     if (auto it = entry.find("fields"); it != entry.end()) {
         if (it->is_object()) ReadComponentFields(*component, *info, *it, file, item);
         else Error(file, item, "component \"" + typeName + "\" fields: expected an object");
-    } else if (std::find(deserialized_.begin(), deserialized_.end(), component) == deserialized_.end()) {
-        deserialized_.push_back(component);
+    } else {
+        MarkDeserialized(*component);
     }
 }
 
@@ -365,7 +369,7 @@ void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, con
         }
     }
     file.item = file.typeName = file.fieldName = nullptr;
-    if (std::find(deserialized_.begin(), deserialized_.end(), &c) == deserialized_.end()) deserialized_.push_back(&c);
+    MarkDeserialized(c);
 }
 
 void ContentBuilder::Finish() {
@@ -378,6 +382,7 @@ void ContentBuilder::Finish() {
     }
     std::vector<Component*> done;
     done.swap(deserialized_);
+    deserializedSet_.clear();
     for (Component* c : done) {
         try {
             c->OnAfterDeserialize();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -64,11 +65,13 @@ private:
     void ReadComponentFields(Component& c, const TypeInfo& info, const Json& fields, File& file, const std::string& item);
     void Error(const File& file, const std::string& item, const std::string& what) const;
     void Queue(Pending pending);
+    void MarkDeserialized(Component& c);
 
     friend class File;
     std::vector<std::unique_ptr<File>> files_;
     std::vector<Pending> pending_;
-    std::vector<Component*> deserialized_;
+    std::vector<Component*> deserialized_;  // build order, for OnAfterDeserialize
+    std::unordered_set<Component*> deserializedSet_;
     std::vector<std::string> templateStack_;  // template paths being built, to refuse cycles
 };
 
