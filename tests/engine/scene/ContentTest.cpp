@@ -43,6 +43,7 @@ public:
     Ref<CtLatch> latch;
     Ref<GameObject> pin;
     std::vector<Ref<GameObject>> targets;
+    std::shared_ptr<engine::TextAsset> notes;
 
     bool deserialized = false;
     bool deserializedAtAwake = false;
@@ -85,7 +86,8 @@ ENGINE_REGISTER_COMPONENT(CtDoor, engine::Component) {
         .Field("handle", &CtDoor::handle)
         .Field("latch", &CtDoor::latch)
         .Field("pin", &CtDoor::pin)
-        .Field("targets", &CtDoor::targets);
+        .Field("targets", &CtDoor::targets)
+        .Field("notes", &CtDoor::notes);
 }
 ENGINE_REGISTER_COMPONENT(CtRectTransform, engine::Transform) { t.Field("size", &CtRectTransform::size); }
 ENGINE_REGISTER_COMPONENT(CtCell, engine::Component) {
@@ -149,6 +151,8 @@ TEST_F(ContentTest, TemplateWithChildrenReferencesAndNestedTemplateIsCompleteBef
     EXPECT_EQ(d->handle.get(), handle);
     EXPECT_EQ(d->latch.get(), latch);
     EXPECT_EQ(d->pin.get(), pin);
+    ASSERT_TRUE(d->notes);
+    EXPECT_EQ(d->notes->text, "a door that opens inwards\n");
     // The nested template's own reference is relative to its root, renamed or not.
     EXPECT_EQ(latch->target.get(), pin);
     EXPECT_EQ(latch->strength, 9);
@@ -194,6 +198,8 @@ TEST_F(ContentTest, CopyOfLiveObjectPointsIntoTheCopy) {
     door->handle = wheel;
     door->latch = outsideLatch;
     door->targets = {cart, wheel, outside};
+    door->notes = engine::Resources::Load<engine::TextAsset>("Notes/Door");
+    ASSERT_TRUE(door->notes);
     door->SetEnabled(false);
     auto* wheelLatch = wheel->AddComponent<CtLatch>();
     wheelLatch->strength = 3;
@@ -222,6 +228,7 @@ TEST_F(ContentTest, CopyOfLiveObjectPointsIntoTheCopy) {
     EXPECT_EQ(copyDoor->targets[0].get(), copy);
     EXPECT_EQ(copyDoor->targets[1].get(), copyWheel);
     EXPECT_EQ(copyDoor->targets[2].get(), outside);
+    EXPECT_EQ(copyDoor->notes, door->notes);
     EXPECT_EQ(copyLatch->strength, 3);
     EXPECT_EQ(copyLatch->target.get(), copy);
     // The original is untouched.
@@ -350,6 +357,8 @@ TEST_F(ContentTest, BadItemsInATemplateGiveOneErrorEach) {
          "Nowhere"},
         {"list of references with a bad item", R"({"name":"Bad","components":[{"type":"CtDoor","fields":{"targets":["Next",5]}}]})",
          "targets"},
+        {"asset that does not exist", R"({"name":"Bad","components":[{"type":"CtDoor","fields":{"notes":"Notes/Nope"}}]})",
+         "Notes/Nope"},
         {"missing template", R"({"template":"Gears/Missing","name":"Bad"})", "Gears/Missing"},
         {"template that is not JSON", R"({"template":"Gears/NotJson","name":"Bad"})", "Gears/NotJson"},
         {"template that contains itself", R"({"template":"Gears/Loop","name":"Bad"})", "Gears/Loop"},
