@@ -60,7 +60,7 @@ TEST_F(AudioClipTest, DecodesTheWavEncodingsAndRefusesOtherBytes) {
         {"compressed", Wav(2, 1, 8000, 4, s16), false, 0, 0, 0},
         {"no data chunk", Wav(1, 1, 8000, 16, "").substr(0, 36), false, 0, 0, 0},
         {"zero channels", Wav(1, 0, 8000, 16, s16), false, 0, 0, 0},
-        {"short header", std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 20), false, 0, 0, 0},
+        {"short header", std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16), false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         AudioData data;
