@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -12,7 +13,9 @@ void Button::Press() {
 }
 
 void Button::OnPointerDown(PointerEventData& eventData) {
-    if (eventData.button == PointerEventData::InputButton::Left && IsInteractable()) pressed_ = true;
+    if (eventData.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
+    pressed_ = true;
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
 }
 
 void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }

@@ -12,7 +12,13 @@ namespace engine {
 
 class Graphic;
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler,
+               public ISelectHandler,
+               public IDeselectHandler,
+               public ISubmitHandler {
 public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
@@ -33,12 +39,18 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
+    // A pressed button becomes the selected object; Return then clicks it.
+    void OnSelect(BaseEventData&) override { selected_ = true; }
+    void OnDeselect(BaseEventData&) override { selected_ = false; }
+    void OnSubmit(BaseEventData&) override { Press(); }
+    bool isSelected() const { return selected_; }
     void OnDisable() override { pressed_ = false; }
     static void Reflect(TypeBuilder<Button>& t);
 
 private:
     bool interactable_ = true;
     bool pressed_ = false;
+    bool selected_ = false;
     Ref<Component> targetGraphic_;
     Event<> onClick_;
 };

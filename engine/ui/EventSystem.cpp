@@ -139,6 +139,7 @@ void EventSystem::OnDisable() {
     // Switched off: forget the pointer's targets without sending them anything.
     pointer_ = PointerEventData{};
     hasPosition_ = false;
+    selected_ = nullptr;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& pos) const {
@@ -201,6 +202,7 @@ void EventSystem::Process() {
     pointer_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     GameObject* over = pointer_.pointerCurrentRaycast.gameObject.get();
 
+    Submit();
     if (pressed) Press(over, pointer_.pointerCurrentRaycast);
     if (released) Release(over);
     HandleEnterExit(over);
@@ -243,6 +245,7 @@ void EventSystem::Press(GameObject* over, const RaycastResult& hit) {
     e.pressPosition = e.position;
     e.pointerPressRaycast = hit;
     HandleEnterExit(over);
+    if (GetEventHandler<ISelectHandler>(over) != selected_.get()) SetSelectedGameObject(nullptr);
 
     GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
@@ -300,6 +303,24 @@ void EventSystem::Drag() {
         e.rawPointerPress = nullptr;
     }
     if (e.pointerDrag.get()) Execute<IDragHandler>(e.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    // A select or deselect handler that selects again would recurse without end.
+    if (selecting_ || go == selected_.get()) return;
+    selecting_ = true;
+    BaseEventData e;
+    Execute<IDeselectHandler>(selected_.get(), [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    selected_ = go;
+    Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(e); });
+    selecting_ = false;
+}
+
+void EventSystem::Submit() {
+    GameObject* go = selected_.get();
+    if (!go || !Input::GetKeyDown(KeyCode::Return)) return;
+    BaseEventData e;
+    Execute<ISubmitHandler>(go, [&](ISubmitHandler& h) { h.OnSubmit(e); });
 }
 
 void EventSystem::Reflect(TypeBuilder<EventSystem>& t) { t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_); }

@@ -4,7 +4,9 @@
 // sorting order first, then the later one in drawing order) and delivers down, up, click,
 // enter, exit, begin-drag, drag and end-drag to the nearest object up the hierarchy that
 // handles them. A click is a press and a release over the same handler without a drag in
-// between. Disabling the component (or its object) switches the events off.
+// between. A press away from the selected object clears the selection; the Return key
+// submits to the selected object. Disabling the component (or its object) switches the
+// events off.
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -27,6 +29,10 @@ public:
     // Everything under a screen point that accepts the pointer, top first.
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition) const;
     bool IsPointerOverGameObject() const;
+
+    // The object that gets the submit key. Selecting another deselects the old one first.
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go);
     const PointerEventData& pointer() const { return pointer_; }
 
     // One step of pointer processing; the frame loop runs it in the PreUpdate phase.
@@ -41,11 +47,14 @@ private:
     void Press(GameObject* over, const RaycastResult& hit);
     void Release(GameObject* over);
     void Drag();
+    void Submit();
 
     int pixelDragThreshold_ = 10;
     int token_ = -1;
     bool hasPosition_ = false;
     PointerEventData pointer_;
+    Ref<GameObject> selected_;
+    bool selecting_ = false;
 };
 
 }  // namespace engine

@@ -18,7 +18,15 @@ struct RaycastResult {
     bool isValid() const { return gameObject.get() != nullptr; }
 };
 
-struct PointerEventData {
+// What every UI event carries.
+struct BaseEventData {
+    virtual ~BaseEventData() = default;
+    // A handler may set this to tell the others the event was taken.
+    bool used = false;
+    void Use() { used = true; }
+};
+
+struct PointerEventData : BaseEventData {
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
     int pointerId = -1;
@@ -32,8 +40,6 @@ struct PointerEventData {
     bool eligibleForClick = false;
     bool dragging = false;
     bool useDragThreshold = true;
-    // A handler may set this to tell the others the event was taken.
-    bool used = false;
 
     Ref<GameObject> pointerEnter;
     Ref<GameObject> pointerPress;
@@ -45,7 +51,6 @@ struct PointerEventData {
     std::vector<Ref<GameObject>> hovered;
 
     bool IsPointerMoving() const { return delta.x * delta.x + delta.y * delta.y > 0; }
-    void Use() { used = true; }
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Interfaces a component implements (besides engine::Component) to receive pointer events.
+// Interfaces a component implements (besides engine::Component) to receive UI events.
 // The event system delivers each to the nearest object up the hierarchy that has an
 // enabled component implementing it.
 #include "engine/ui/PointerEventData.h"
@@ -49,6 +49,23 @@ public:
 class IEndDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+// The selected object (one at a time, see EventSystem::SetSelectedGameObject) hears of
+// gaining and losing the selection, and of the submit key (Return) while selected.
+class ISelectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnSelect(BaseEventData& eventData) = 0;
+};
+
+class IDeselectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDeselect(BaseEventData& eventData) = 0;
+};
+
+class ISubmitHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnSubmit(BaseEventData& eventData) = 0;
 };
 
 }  // namespace engine

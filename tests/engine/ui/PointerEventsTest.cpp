@@ -143,3 +143,30 @@ TEST_F(PointerEventsTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelectionTest : public uitest::UiTest {};
+
+TEST_F(SelectionTest, PressedButtonIsSelectedAndTheSubmitKeyClicksIt) {
+    GameObject* a = Element("A", root(), {200, 200});
+    Element("Empty", root(), {800, 200});
+    auto* button = a->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick().Add([&] { ++clicks; });
+    Click({200, 200});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(eventSystem->currentSelectedGameObject(), a);
+    EXPECT_TRUE(button->isSelected());
+
+    engine::Input::InjectKeyDown(engine::KeyCode::Return);
+    engine::Input::InjectKeyUp(engine::KeyCode::Return);
+    Drain();
+    EXPECT_EQ(clicks, 2);
+
+    Click({800, 200});
+    EXPECT_EQ(eventSystem->currentSelectedGameObject(), nullptr) << "a press elsewhere clears the selection";
+    EXPECT_FALSE(button->isSelected());
+}
+
+}  // namespace
