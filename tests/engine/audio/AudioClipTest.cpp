@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/scene/Prefab.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 using engine::AudioClip;
 using engine::AudioData;
 using engine::AudioDataLoadState;
+using engine::GameObject;
 
 class AudioClipTest : public audiotest::AudioTest {
 protected:
@@ -141,6 +143,36 @@ TEST_F(AudioClipTest, TheBuildMakesEverySoundTheGameNames) {
         EXPECT_LE(peak, 1.f) << name;
     }
     EXPECT_GE(engine::Resources::LoadAll("Audio", typeid(AudioClip)).size(), 14u);
+}
+
+}  // namespace
+
+namespace {
+
+class AudioContentTest : public audiotest::AudioTest {};
+
+TEST_F(AudioContentTest, SourcesFromContentTakeClipsByPathAndMissingOnesStayEmpty) {
+    const engine::Json object = engine::Json::parse(R"({
+      "name": "Speaker",
+      "components": [ { "type": "AudioSource", "fields": { "clip": "Audio/bg", "loop": true, "volume": 0.5, "playOnAwake": true } },
+                      { "type": "AudioLowPassFilter", "fields": { "cutoffFrequency": 800 } } ],
+      "children": [ { "name": "Broken", "components": [ { "type": "AudioSource", "fields": { "clip": "Audio/nothing" } } ] } ]
+    })");
+    GameObject* go = engine::Content::InstantiateJson(object, "speaker", nullptr);
+    ASSERT_NE(go, nullptr);
+    auto* music = go->GetComponent<engine::AudioSource>();
+    ASSERT_NE(music->clip(), nullptr);
+    EXPECT_EQ(music->clip()->name(), "bg");
+    EXPECT_TRUE(music->loop());
+    EXPECT_TRUE(music->isPlaying()) << "plays on awake";
+    Step();
+    EXPECT_NEAR(backend().Gain(music->voice()), 0.5f, 1e-5);
+    EXPECT_EQ(backend().LowPassCutoff(music->voice()), 800.f);
+
+    auto* broken = go->transform()->Find("Broken")->gameObject()->GetComponent<engine::AudioSource>();
+    EXPECT_EQ(broken->clip(), nullptr);
+    EXPECT_FALSE(broken->isPlaying());
+    EXPECT_EQ(logs.Count("Audio/nothing"), 1) << logs.Dump();
 }
 
 }  // namespace
