@@ -11,6 +11,7 @@ struct LimitState {
     std::mutex mutex;
     std::condition_variable freed;
     std::map<std::string, int> inUse;
+    std::map<std::string, int> waiting;
     int limit = HostConnectionLimit::kDefaultLimit;
 };
 
@@ -39,11 +40,19 @@ bool HostConnectionLimit::Acquire(const std::string& server, std::chrono::steady
     auto& s = State();
     std::unique_lock lock(s.mutex);
     auto hasRoom = [&] { return s.inUse[server] < s.limit; };
-    if (deadline == std::chrono::steady_clock::time_point::max()) {
-        s.freed.wait(lock, hasRoom);
-    } else if (!s.freed.wait_until(lock, deadline, hasRoom)) {
-        if (s.inUse[server] == 0) s.inUse.erase(server);
-        return false;
+    if (!hasRoom()) {
+        ++s.waiting[server];
+        bool got = true;
+        if (deadline == std::chrono::steady_clock::time_point::max()) {
+            s.freed.wait(lock, hasRoom);
+        } else {
+            got = s.freed.wait_until(lock, deadline, hasRoom);
+        }
+        if (--s.waiting[server] == 0) s.waiting.erase(server);
+        if (!got) {
+            if (s.inUse[server] == 0) s.inUse.erase(server);
+            return false;
+        }
     }
     ++s.inUse[server];
     return true;
@@ -65,6 +74,13 @@ int HostConnectionLimit::InUse(const std::string& server) {
     std::lock_guard lock(s.mutex);
     auto it = s.inUse.find(server);
     return it == s.inUse.end() ? 0 : it->second;
+}
+
+int HostConnectionLimit::Waiting(const std::string& server) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.waiting.find(server);
+    return it == s.waiting.end() ? 0 : it->second;
 }
 
 std::string HostConnectionLimit::ServerOf(const std::string& url) {

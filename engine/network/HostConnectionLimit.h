@@ -21,8 +21,9 @@ public:
     // Waits until the server has a free slot or the deadline passes; false on time-out.
     static bool Acquire(const std::string& server, std::chrono::steady_clock::time_point deadline);
     static void Release(const std::string& server);
-    // Connections now open to the server.
+    // Connections now open to the server, and transfers waiting for one.
     static int InUse(const std::string& server);
+    static int Waiting(const std::string& server);
 
     // The server key of a URL ("http://127.0.0.1:8080"); empty when the URL has no host.
     static std::string ServerOf(const std::string& url);
