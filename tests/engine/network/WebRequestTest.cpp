@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -83,7 +87,6 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
     }
 
     void TearDown() override {
@@ -207,9 +210,18 @@ TEST_F(WebRequestTest, RedirectsFollowUpToTheLimit) {
 
 TEST_F(WebRequestTest, RefusedAndMalformedAddressesCompleteWithAnError) {
     // A port that was just free: nothing listens there.
-    httplib::Server probe;
-    const int freePort = probe.bind_to_any_port("127.0.0.1");
-    probe.stop();
+    int freePort = 0;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        freePort = ntohs(addr.sin_port);
+        ::close(fd);
+    }
     auto refused = engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(freePort) + "/x");
     refused->SetTimeout(2);
     refused->Send();
@@ -217,9 +229,11 @@ TEST_F(WebRequestTest, RefusedAndMalformedAddressesCompleteWithAnError) {
     malformed->SetTimeout(2);
     malformed->Send();
     ASSERT_TRUE(Finish(*refused) && Finish(*malformed));
-    EXPECT_NE(refused->error(), "");
+    EXPECT_EQ(refused->error(), "Cannot connect to destination host");
+    EXPECT_EQ(refused->failure(), engine::HttpFailure::Connect);
     EXPECT_EQ(refused->responseCode(), 0);
     EXPECT_NE(malformed->error(), "");
+    EXPECT_NE(malformed->error(), "Request timeout");
 }
 
 TEST_F(WebRequestTest, ConnectionsPerServerWaitForAFreeSlot) {
