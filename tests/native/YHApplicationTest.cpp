@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "native/sound/YHSound2D.h"
@@ -59,6 +60,24 @@ TEST_F(YHApplicationTest, ADuplicateRootDestroysItselfAndStopsItsDerivedHook) {
     EXPECT_EQ(YHApplication::AppInstance().get(), first);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<YHApplication>().size(), 1u);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<YHSound2D>().size(), 1u);
+}
+
+TEST_F(YHApplicationTest, LoadingTheFirstSceneAgainKeepsOneRoot) {
+    UseResourceRoot(testsupport::Fixture("native"));
+    engine::SceneManager::LoadScene("Boot");
+    engine::SceneManager::ProcessPendingLoad();
+    Step();
+    auto first = YHApplication::AppInstance();
+    ASSERT_TRUE(first);
+    engine::SceneManager::LoadScene("Boot");
+    Step(2);
+    EXPECT_EQ(YHApplication::AppInstance(), first);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<YHApplication>().size(), 1u);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<YHSound2D>().size(), 1u);
+    EXPECT_EQ(logs.Count("There can be only one instance for YHApplication"), 1);
+    ASSERT_NE(engine::GameObject::Find("_QZLibraryEngine_"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("_QZLibraryEngine_"), first->gameObject());
+    EXPECT_NE(engine::GameObject::Find("Ground"), nullptr);
 }
 
 TEST_F(YHApplicationTest, AMessageBeforeAnyBridgeUseIsDispatched) {
