@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/network/HostConnectionLimit.h"
 #include "engine/network/WebRequest.h"
+#include "engine/network/WorkerPool.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -74,6 +75,10 @@ protected:
         server_.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
             fastSawSlowRunning_ = gate_.Waiting() > 0;
             res.set_content("fast", "text/plain");
+        });
+        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Last-Modified", "Wed, 14 Jan 2026 10:00:00 GMT");
+            res.set_content("0123456789", "application/octet-stream");
         });
         // /hop/N redirects to /hop/N-1; /hop/0 answers.
         server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
@@ -267,6 +272,53 @@ TEST_F(WebRequestTest, DroppingTheRequestAbortsItWithoutCompleting) {
     ASSERT_TRUE(StepUntil([&] { return engine::HostConnectionLimit::InUse(server) == 0; }));
     Step(2);
     EXPECT_FALSE(completed);
+}
+
+TEST_F(WebRequestTest, PoolThreadTransfersStreamTheBodyAndHonourRanges) {
+    std::mutex mutex;
+    std::string streamed;
+    long announced = 0;
+    std::string lastModified;
+    engine::HttpResult result;
+    std::atomic<bool> finished{false};
+    engine::WorkerPool::Shared().Submit([&] {
+        engine::HttpRequestSpec spec;
+        spec.url = Url("/file");
+        spec.headers = {{"Range", "bytes=4-"}, {"Accept-Encoding", "identity"}};
+        spec.keepAlive = false;
+        spec.timeoutSeconds = 5;
+        spec.onResponse = [&](long status, const engine::HttpHeaders& headers) {
+            std::lock_guard lock(mutex);
+            announced = status;
+            for (auto& [k, v] : headers) {
+                if (k == "Last-Modified") lastModified = v;
+            }
+        };
+        spec.onBody = [&](const char* data, std::size_t size) {
+            std::lock_guard lock(mutex);
+            streamed.append(data, size);
+            return true;
+        };
+        auto r = engine::HttpTransfer::Perform(spec);
+        std::lock_guard lock(mutex);
+        result = std::move(r);
+        finished = true;
+    });
+    ASSERT_TRUE(StepUntil([&] { return finished.load(); }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(announced, 206);
+    EXPECT_EQ(result.statusCode, 206);
+    EXPECT_EQ(streamed, "456789");
+    EXPECT_EQ(result.body, "") << "a streamed body is not collected";
+    EXPECT_EQ(lastModified, "Wed, 14 Jan 2026 10:00:00 GMT");
+    EXPECT_EQ(result.Header("content-range"), "bytes 4-9/10");
+
+    engine::HttpRequestSpec stop;
+    stop.url = Url("/file");
+    stop.onBody = [](const char*, std::size_t) { return false; };
+    auto stopped = engine::HttpTransfer::Perform(stop);
+    EXPECT_EQ(stopped.failure, engine::HttpFailure::Aborted);
+    EXPECT_EQ(stopped.error, "Request aborted");
 }
 
 TEST(HostConnectionLimitTest, ServerKeysIgnoreCaseAndPathAndKeepThePort) {
