@@ -48,6 +48,8 @@ public:
     // Replaces the Transform with a derived one (RectTransform), keeping tree and values.
     template <class T>
     T* ReplaceTransform();
+    // The same for a transform made elsewhere (the type registry's factory).
+    Transform* ReplaceTransform(std::unique_ptr<Transform> fresh);
 
     template <class T>
     T* GetComponent() const;
