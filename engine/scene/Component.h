@@ -10,6 +10,9 @@
 #include "engine/scene/Routine.h"
 
 namespace engine {
+namespace detail {
+struct WorldOps;
+}
 
 class GameObject;
 class Transform;
@@ -91,7 +94,9 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Engine;
     friend class World;
+    friend struct detail::WorldOps;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

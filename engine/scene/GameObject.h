@@ -10,6 +10,9 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+namespace detail {
+struct WorldOps;
+}
 
 class Component;
 class Transform;
@@ -80,6 +83,7 @@ public:
 
 private:
     friend class World;
+    friend struct detail::WorldOps;
     friend class Transform;
     friend class Component;
     explicit GameObject(const std::string& name);

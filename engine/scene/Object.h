@@ -11,6 +11,7 @@ namespace engine {
 class Object;
 
 namespace detail {
+struct WorldOps;
 // Shared between an object and every Ref to it; cleared when the object's memory goes.
 struct Life {
     Object* ptr = nullptr;
@@ -40,6 +41,7 @@ public:
 
 protected:
     friend class World;
+    friend struct detail::WorldOps;
     void MarkDestroying() { destroying_ = true; }
     std::string name_;
 

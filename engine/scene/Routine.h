@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/Object.h"
+
 namespace engine {
 
 class Component;
@@ -73,8 +75,8 @@ struct RoutinePromise;
 
 struct RoutineState {
     std::coroutine_handle<RoutinePromise> handle;
-    std::weak_ptr<void> hostLife;  // the host component's life block
-    Component* host = nullptr;      // valid while hostLife is
+    std::shared_ptr<Life> hostLife;  // the host component's life block
+    Component* host = nullptr;       // valid while hostLife->ptr is set
     WaitState wait;
     bool finished = false;
     bool stopped = false;
@@ -83,9 +85,9 @@ struct RoutineState {
 };
 
 struct RoutinePromise {
-    std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+    RoutineState* state = nullptr;  // owned by the Routine, then by the scheduler
 
-    auto get_return_object();
+    Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -123,7 +125,12 @@ private:
     std::shared_ptr<detail::RoutineState> state_;
 };
 
-inline auto detail::RoutinePromise::get_return_object() { return Routine(state); }
+inline Routine detail::RoutinePromise::get_return_object() {
+    auto s = std::make_shared<RoutineState>();
+    s->handle = std::coroutine_handle<RoutinePromise>::from_promise(*this);
+    state = s.get();
+    return Routine(std::move(s));
+}
 
 // A running routine as its starter sees it. Reads "not running" once it finished or stopped.
 class RoutineHandle {
@@ -153,6 +160,8 @@ public:
     std::size_t Count() const { return routines_.size(); }
 
 private:
+    friend struct detail::RoutinePromise;
+    RoutineHandle StartState(Component* host, std::shared_ptr<detail::RoutineState> s);
     void Resume(const std::shared_ptr<detail::RoutineState>& s);
     bool Ready(detail::RoutineState& s) const;
     void Sweep();

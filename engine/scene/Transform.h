@@ -7,6 +7,9 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+namespace detail {
+struct WorldOps;
+}
 
 class Transform : public Component {
 public:
@@ -72,6 +75,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct detail::WorldOps;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};

@@ -1,0 +1,86 @@
+// Marrow Vale: starts the engine, loads the first packaged scene and runs the frame loop.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+void PrintHelp() {
+    std::printf(
+        "Usage: marrowvale [options]\n"
+        "  --data-dir DIR   keep preferences, caches and platform files under DIR\n"
+        "  --frames N       run N frames headless, then quit\n"
+        "  --help           show this help\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = -1;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--data-dir" && i + 1 < argc) {
+            dataDir = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            frames = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || frames < 0) {
+                std::fprintf(stderr, "marrowvale: --frames needs a whole number\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "marrowvale: unknown option %s\n", arg.c_str());
+            PrintHelp();
+            return 2;
+        }
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::Engine::MarkMainThread();
+    engine::Application::SetIdentifier("com.ploom.marrowvale");
+    if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
+
+    auto scenes = engine::SceneManager::BuildScenes();
+    if (scenes.empty()) {
+        engine::Debug::LogError("marrowvale: the packaged content names no scene");
+        return 1;
+    }
+    engine::SceneManager::LoadScene(scenes.front());
+    engine::SceneManager::ProcessPendingLoad();
+
+    const float dt = 1.f / 60.f;
+    long frame = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!gStop && !engine::Application::isQuitRequested()) {
+        if (frames >= 0 && frame >= frames) break;
+        engine::Engine::Frame(dt);
+        ++frame;
+        if (frames < 0) {
+            // Real-time pacing when running for a person rather than for a fixed count.
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    engine::PlayerPrefs::Save();
+    engine::Engine::Shutdown();
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/scene/detail/WorldState.h"
+
+namespace engine {
+
+using detail::WorldOps;
+
+GameObject::GameObject(const std::string& name) {
+    name_ = name;
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = this;
+    t->name_ = name;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go first so their Refs read null before the object's own.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(const std::string& name) {
+    std::unique_ptr<GameObject> go(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->scene_ = &World::TargetScene();
+    WorldOps::RegisterObject(std::move(go));
+    return raw;
+}
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* go = this; go; go = go->ParentObject()) {
+        if (!go->activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy();
+    activeSelf_ = active;
+    if (!parentActive || IsDestroying()) return;
+    if (active) WorldOps::ActivateTree(this);
+    else WorldOps::DeactivateTree(this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    raw->name_ = name_;
+    components_.push_back(std::move(component));
+    WorldOps::RegisterComponent(raw);
+    return raw;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    Component* raw = Attach(std::move(component));
+    auto& w = detail::World();
+    if (w.instantiationDepth > 0) w.pendingWake.emplace_back(raw);
+    else WorldOps::Wake(raw);
+    return raw;
+}
+
+Component* GameObject::AddComponentByName(const std::string& typeName) {
+    const TypeInfo* info = TypeRegistry::Find(typeName);
+    if (!info || !info->isComponent || !info->createComponent) {
+        Debug::LogError("AddComponent: unknown component type " + typeName);
+        return nullptr;
+    }
+    return AddComponent(info->createComponent());
+}
+
+void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
+    Transform* old = transform_;
+    Transform* raw = fresh.get();
+    raw->parent_ = old->parent_;
+    raw->children_ = old->children_;
+    raw->localPosition_ = old->localPosition_;
+    raw->localRotation_ = old->localRotation_;
+    raw->localScale_ = old->localScale_;
+    if (old->parent_) {
+        for (auto& c : old->parent_->children_) {
+            if (c == old) c = raw;
+        }
+    }
+    for (Transform* c : raw->children_) c->parent_ = raw;
+    old->parent_ = nullptr;
+    old->children_.clear();
+    raw->gameObject_ = this;
+    raw->name_ = name_;
+    raw->awoken_ = old->awoken_;
+    raw->enabledCalled_ = old->enabledCalled_;
+    transform_ = raw;
+    components_[0] = std::move(fresh);  // frees the old Transform: Refs to it read null
+    raw->Touch();
+}
+
+const std::vector<Transform*>& GameObject::ChildTransforms() const { return transform_->children(); }
+
+GameObject* GameObject::ParentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+GameObject* GameObject::ObjectOf(const Transform* t) { return t ? t->gameObject() : nullptr; }
+
+Component* GameObject::GetComponentByName(const std::string& typeName) const {
+    const TypeInfo* wanted = TypeRegistry::Find(typeName);
+    if (!wanted) return nullptr;
+    for (auto& c : components_) {
+        const TypeInfo* t = c->GetTypeInfo();
+        if (t && t->IsA(wanted)) return c.get();
+    }
+    return nullptr;
+}
+
+bool GameObject::SendMessage(const std::string& method, const std::string& arg) {
+    bool found = false;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : components_) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c) continue;
+        const TypeInfo* t = c->GetTypeInfo();
+        const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+        if (!m) continue;
+        found = true;
+        WorldOps::SafeCall(c, method.c_str(), [&] { m->call(*c, arg); });
+    }
+    if (!found) Debug::LogError("SendMessage " + method + " has no receiver on " + name_);
+    return found;
+}
+
+void GameObject::BroadcastMessage(const std::string& method, const std::string& arg) {
+    std::vector<Ref<GameObject>> tree;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        tree.emplace_back(go);
+        auto& kids = go->ChildTransforms();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (auto& ref : tree) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        for (auto& c : go->components_) {
+            const TypeInfo* t = c->GetTypeInfo();
+            const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+            if (m) WorldOps::SafeCall(c.get(), method.c_str(), [&] { m->call(*c, arg); });
+        }
+    }
+}
+
+std::vector<GameObject*> GameObject::AllObjects() {
+    auto& w = detail::World();
+    std::vector<GameObject*> out;
+    out.reserve(w.objects.size());
+    for (auto& o : w.objects) {
+        if (o && !o->IsDestroying()) out.push_back(o.get());
+    }
+    return out;
+}
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    auto slash = nameOrPath.find('/');
+    std::string path = nameOrPath;
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    slash = path.find('/');
+    for (auto& o : detail::World().objects) {
+        GameObject* go = o.get();
+        if (!go || go->IsDestroying() || !go->activeInHierarchy()) continue;
+        if (slash == std::string::npos) {
+            if (go->name_ == path) return go;
+        } else if (!go->ParentObject() && go->name_ == path.substr(0, slash)) {
+            Transform* t = go->transform_->Find(path.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    for (auto& o : detail::World().objects) {
+        GameObject* go = o.get();
+        if (go && !go->IsDestroying() && go->tag_ == tag && go->activeInHierarchy()) return go;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : detail::World().objects) {
+        GameObject* go = o.get();
+        if (go && !go->IsDestroying() && go->tag_ == tag && go->activeInHierarchy()) out.push_back(go);
+    }
+    return out;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    GameObject* root = obj;
+    while (root->ParentObject()) root = root->ParentObject();
+    Scene* persistent = detail::World().persistentScene;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->scene_ = persistent;
+        for (Transform* c : go->ChildTransforms()) stack.push_back(c->gameObject());
+    }
+}
+
+}  // namespace engine

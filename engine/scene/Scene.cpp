@@ -1,0 +1,88 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/detail/WorldState.h"
+#include "engine/storage/Resources.h"
+
+namespace engine {
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : GameObject::AllObjects()) {
+        if (go->scene() == this && !go->transform()->parent()) out.push_back(go);
+    }
+    return out;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    auto& w = detail::World();
+    w.pendingSceneLoad = name;
+    w.hasPendingSceneLoad = true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    LoadScene(name);
+    auto op = std::make_shared<AsyncOperation>();
+    detail::World().pendingLoadOps.push_back(op);
+    return op;
+}
+
+Scene& SceneManager::GetActiveScene() { return *detail::World().activeScene; }
+Scene& SceneManager::PersistentScene() { return *detail::World().persistentScene; }
+bool SceneManager::IsLoadPending() { return detail::World().hasPendingSceneLoad; }
+Event<Scene&>& SceneManager::sceneLoaded() { return detail::World().sceneLoaded; }
+
+std::vector<std::string> SceneManager::BuildScenes() {
+    std::vector<std::string> out;
+    auto text = Resources::LoadText("Scenes/SceneList");
+    if (!text) return out;
+    try {
+        Json j = Json::parse(*text);
+        for (auto& s : j.at("scenes")) out.push_back(s.get<std::string>());
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Scenes/SceneList: ") + e.what());
+    }
+    return out;
+}
+
+void SceneManager::ProcessPendingLoad() {
+    auto& w = detail::World();
+    if (!w.hasPendingSceneLoad) return;
+    std::string name = w.pendingSceneLoad;
+    w.hasPendingSceneLoad = false;
+    w.pendingSceneLoad.clear();
+    auto ops = std::move(w.pendingLoadOps);
+    w.pendingLoadOps.clear();
+
+    if (!Resources::Resolve("Scenes/" + name, {".json"})) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: no such scene in the packaged content");
+        for (auto& op : ops) op->Complete();
+        return;
+    }
+
+    // Every object that is not persistent goes with the old scene.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : w.activeScene->GetRootGameObjects()) roots.emplace_back(root);
+    for (auto& r : roots) {
+        if (GameObject* go = r.get()) detail::WorldOps::DestroyNow(go);
+    }
+    w.activeScene->SetLoaded(false);
+
+    w.scenes.push_back(std::make_unique<Scene>(name, ++w.lastSceneHandle));
+    Scene* scene = w.scenes.back().get();
+    auto list = BuildScenes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == name) scene->SetBuildIndex(static_cast<int>(i));
+    }
+    w.activeScene = scene;
+    w.loadingScene = scene;
+    Content::LoadSceneObjects(name);
+    w.loadingScene = nullptr;
+    scene->SetLoaded(true);
+    w.sceneLoaded.Invoke(*scene);
+    for (auto& op : ops) op->Complete();
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/detail/WorldState.h"
+
+namespace engine {
+
+namespace detail {
+
+WorldState& World() {
+    static WorldState* state = [] {
+        auto* s = new WorldState();  // lives for the process: objects may outlive static destructors
+        s->scenes.push_back(std::make_unique<Scene>("Untitled", ++s->lastSceneHandle));
+        s->activeScene = s->scenes.back().get();
+        s->activeScene->SetLoaded(true);
+        s->scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", ++s->lastSceneHandle));
+        s->persistentScene = s->scenes.back().get();
+        s->persistentScene->SetLoaded(true);
+        return s;
+    }();
+    return *state;
+}
+
+std::string TypeNameOf(const Component* c) {
+    if (const TypeInfo* t = c->GetTypeInfo()) return t->name;
+    return typeid(*c).name();
+}
+
+void WorldOps::LogHookException(Component* c, const char* hook, const char* what) {
+    Debug::LogError("Exception in " + TypeNameOf(c) + "." + hook + (what ? std::string(": ") + what : std::string()));
+}
+
+void WorldOps::Wake(Component* c) {
+    if (!c || c->IsDestroying() || !c->gameObject() || !c->gameObject()->activeInHierarchy()) return;
+    Ref<Component> ref(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        SafeCall(c, "Awake", [c] { c->Awake(); });
+        if (!ref || c->IsDestroying()) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void WorldOps::Sleep(Component* c, bool stopRoutines) {
+    if (!c) return;
+    if (stopRoutines) RoutineScheduler::Instance().StopAll(c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+}
+
+namespace {
+void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+void WorldOps::ActivateTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : tree) {
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+    }
+    for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (World().instantiationDepth > 0 && !c->awoken_) continue;  // woken when the scope closes
+        Wake(c);
+    }
+}
+
+void WorldOps::DeactivateTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : tree) {
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+    }
+    for (auto& ref : comps) {
+        if (Component* c = ref.get()) Sleep(c, true);
+    }
+}
+
+void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) { World().objects.push_back(std::move(go)); }
+
+void WorldOps::RegisterComponent(Component* c) {
+    auto& w = World();
+    c->updateSlot_ = static_cast<int>(w.updateList.size());
+    w.updateList.push_back(c);
+}
+
+void WorldOps::DestroyComponentNow(Component* c) {
+    if (!c || !c->gameObject()) return;
+    GameObject* go = c->gameObject();
+    Sleep(c, true);
+    if (c->awoken_) {
+        c->awoken_ = false;
+        SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+            owned.reset();
+            return;
+        }
+    }
+}
+
+void WorldOps::DestroyObjectNow(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) go->MarkDestroying();
+    for (GameObject* go : tree) {
+        for (auto& c : go->components()) c->MarkDestroying();
+    }
+    // OnDisable for the whole tree first, then OnDestroy, as objects go down together.
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : tree) {
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+    }
+    for (auto& ref : comps) {
+        if (Component* c = ref.get()) Sleep(c, true);
+    }
+    for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (c && c->awoken_) {
+            c->awoken_ = false;
+            SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+    }
+    // Unlink the root from its parent; free children before parents.
+    root->transform()->SetParent(nullptr, false);
+    auto& objects = World().objects;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& slot : objects) {
+            if (slot.get() == go) {
+                go->transform()->children_.clear();
+                go->transform()->parent_ = nullptr;
+                slot.reset();
+                ++World().objectsDirty;
+                break;
+            }
+        }
+    }
+}
+
+void WorldOps::DestroyNow(Object* obj) {
+    if (!obj) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        DestroyObjectNow(t->gameObject());
+    } else if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        DestroyComponentNow(c);
+    }
+}
+
+void WorldOps::ProcessPendingDestroys() {
+    auto& w = World();
+    // Destroys requested from OnDestroy hooks are handled in the same pass.
+    for (int guard = 0; guard < 16 && !w.pendingDestroy.empty(); ++guard) {
+        auto batch = std::move(w.pendingDestroy);
+        w.pendingDestroy.clear();
+        for (auto& ref : batch) {
+            if (Object* o = ref.get()) DestroyNow(o);
+        }
+    }
+}
+
+void WorldOps::CompactLists() {
+    auto& w = World();
+    if (w.objectsDirty > 0) {
+        w.objects.erase(std::remove_if(w.objects.begin(), w.objects.end(), [](auto& p) { return !p; }), w.objects.end());
+        w.objectsDirty = 0;
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < w.updateList.size(); ++i) {
+        if (Component* c = w.updateList[i]) {
+            c->updateSlot_ = static_cast<int>(out);
+            w.updateList[out++] = c;
+        }
+    }
+    w.updateList.resize(out);
+}
+
+}  // namespace detail
+
+InstantiationScope::InstantiationScope() { ++detail::World().instantiationDepth; }
+
+InstantiationScope::~InstantiationScope() {
+    auto& w = detail::World();
+    if (--w.instantiationDepth > 0) return;
+    // Components added meanwhile wake in the order they were added; a wake may add more.
+    while (!w.pendingWake.empty()) {
+        auto batch = std::move(w.pendingWake);
+        w.pendingWake.clear();
+        for (auto& ref : batch) {
+            if (Component* c = ref.get()) detail::WorldOps::Wake(c);
+        }
+    }
+}
+
+std::size_t World::ObjectCount() {
+    std::size_t n = 0;
+    for (auto& o : detail::World().objects) n += o ? 1 : 0;
+    return n;
+}
+
+std::size_t World::ComponentCount() {
+    std::size_t n = 0;
+    for (auto* c : detail::World().updateList) n += c ? 1 : 0;
+    return n;
+}
+
+Scene& World::TargetScene() {
+    auto& w = detail::World();
+    return w.loadingScene ? *w.loadingScene : *w.activeScene;
+}
+
+// --- Object ---
+
+namespace {
+int gLastInstanceId = 0;
+}
+
+Object::Object() : life_(std::make_shared<detail::Life>()), instanceId_(++gLastInstanceId) { life_->ptr = this; }
+
+Object::~Object() { life_->ptr = nullptr; }
+
+void Object::Destroy(Object* obj) {
+    if (!obj || obj->destroying_) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Destroy(t->gameObject());
+        return;
+    }
+    obj->destroying_ = true;
+    detail::World().pendingDestroy.emplace_back(obj);
+}
+
+void Object::Destroy(Object* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds <= 0) {
+        Destroy(obj);
+        return;
+    }
+    detail::World().delayedDestroy.push_back({Ref<Object>(obj), Time::time() + delaySeconds});
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    detail::WorldOps::DestroyNow(obj);
+}
+
+}  // namespace engine
