@@ -1,7 +1,6 @@
 #pragma once
-// Keeps one function registered as a frame-loop system for as long as its owner needs it.
-// Engine::Shutdown drops every system without telling anyone, so Ensure() re-registers
-// once the frame counter shows that time was reset since the last registration.
+// Keeps one function registered as a frame-loop system while its owner needs it.
+// Engine::Shutdown drops every system, so owners call Ensure() whenever they gain work.
 #include <functional>
 
 #include "engine/Engine.h"
@@ -11,22 +10,19 @@ namespace engine {
 class FrameHook {
 public:
     FrameHook(FramePhase phase, int order, std::function<void()> fn);
-    ~FrameHook();
     FrameHook(const FrameHook&) = delete;
     FrameHook& operator=(const FrameHook&) = delete;
 
-    // Registers the system unless it is (still) registered. Returns true when it registered
-    // anew after a shutdown had dropped it, so the owner can drop stale state.
+    // Registers the system unless it is registered. Returns true when it had been dropped
+    // by a shutdown since the last call, so the owner can forget stale state.
     bool Ensure();
     void Remove();
-    bool registered() const { return token_ >= 0; }
 
 private:
     FramePhase phase_;
     int order_;
     std::function<void()> fn_;
     int token_ = -1;
-    long seenFrame_ = 0;  // highest frame count seen since registering
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/anim/FrameHook.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
