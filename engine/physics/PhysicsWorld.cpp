@@ -91,12 +91,22 @@ public:
 };
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld world;
-    return world;
+    // Never destroyed: components may still unregister while statics go away at exit.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
 }
 
 PhysicsWorld::PhysicsWorld()
     : hook_(FramePhase::FixedStep, 0, [this] { Step(Time::fixedDeltaTime()); }) {
+    CreateWorld();
+}
+
+void PhysicsWorld::CreateWorld() {
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -147,6 +157,13 @@ void PhysicsWorld::Unregister(Collider* c) {
     colliderIndex_.erase(it);
     colliders_.erase(std::find_if(colliders_.begin(), colliders_.end(), [e](auto& x) { return x.get() == e; }));
     structureDirty_ = true;
+    ResetIfEmpty();
+}
+
+void PhysicsWorld::ResetIfEmpty() {
+    if (!colliders_.empty() || !bodies_.empty()) return;
+    pairs_.clear();
+    CreateWorld();
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
@@ -177,6 +194,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     bodyIndex_.erase(it);
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [b](auto& x) { return x.get() == b; }));
     structureDirty_ = true;
+    ResetIfEmpty();
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderEntry& e) {

@@ -116,6 +116,10 @@ private:
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);
     void SyncPoses(bool force);
+    // A fresh Bullet world once nothing is left in it, so a new scene steps exactly like the
+    // same scene in a fresh process.
+    void ResetIfEmpty();
+    void CreateWorld();
     void PushBodyState();
     void WriteBack();
     void GatherContacts(std::vector<PairState>& out);

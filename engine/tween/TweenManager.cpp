@@ -15,8 +15,9 @@ struct State {
     FrameHook hook{FramePhase::Animate, 0, [] { TweenManager::Update(); }};
 };
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: tweens may be killed while statics go away at exit.
+    static State* s = new State();
+    return *s;
 }
 
 template <class Pred>
