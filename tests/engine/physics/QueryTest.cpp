@@ -68,7 +68,7 @@ TEST_F(QueryTest, SphereCastFindsFirstHitThatARayMisses) {
     EXPECT_EQ(hit.collider->gameObject(), wall);
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, LayerMask::GetMask({"Barrier"})));
     EXPECT_EQ(hit.collider->gameObject(), near);
-    EXPECT_NEAR(hit.distance, 1.2f, 0.01f);
+    EXPECT_NEAR(hit.distance, 1.2f, 0.04f);  // Bullet rounds box edges by its 0.04 margin
     // Limited distance or a mask without the layer: nothing.
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 1.f, LayerMask::AllLayers));
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, LayerMask::GetMask({"Pickup"}),
