@@ -136,13 +136,15 @@ void PlayableDirector::Evaluate(double to) {
         if (r.done) continue;
         const double start = r.clip->start;
         const double end = start + r.clip->duration;
-        if (start > to) continue;
+        // Frame times are floats: a play head within a microsecond of a clip edge is on it.
+        constexpr double kEdge = 1e-6;
+        if (start > to + kEdge) continue;
         if (!r.active) {
             r.active = true;
             Hook(r, BehaviourPlay);
             if (!self || gen != generation_) return;
         }
-        if (to >= end) {
+        if (to + kEdge >= end) {
             r.active = false;
             r.done = true;
             Hook(r, BehaviourPause);
@@ -156,7 +158,7 @@ void PlayableDirector::Tick(float dt) {
     if (!playing_ || paused_) return;
     const double length = playing_asset_ ? playing_asset_->duration : 0.0;
     time_ += dt;
-    if (time_ < length) {
+    if (time_ + 1e-6 < length) {
         Evaluate(time_);
         return;
     }
