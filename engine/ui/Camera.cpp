@@ -1,101 +1,91 @@
 #include "engine/ui/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
-    return list;
-}
-void Forget(Camera* c) {
-    auto& v = Cameras();
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
-}
+int gWidth = 1080;
+int gHeight = 1920;
 }  // namespace
 
-Camera::~Camera() { Forget(this); }
+Ray::Ray(const Vector3& o, const Vector3& d) : origin(o) {
+    float len = glm::length(d);
+    direction = len > 0 ? d / len : Vector3(0, 0, 0);
+}
 
 Camera* Camera::main() {
-    for (Camera* c : Cameras()) {
-        if (c->CompareTag("MainCamera")) return c;
+    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
+        if (c->enabled() && c->CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
-
-void Camera::OnEnable() {
-    if (std::find(Cameras().begin(), Cameras().end(), this) == Cameras().end()) Cameras().push_back(this);
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
+        if (c->enabled()) out.push_back(c);
+    }
+    return out;
 }
 
-void Camera::OnDisable() { Forget(this); }
-
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
-
-Vector2 Camera::HalfExtents() const {
-    float halfH = orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5f * math::Deg2Rad);
-    return {halfH * aspect(), halfH};
+void Camera::SetScreenSize(int width, int height) {
+    gWidth = width > 0 ? width : 1;
+    gHeight = height > 0 ? height : 1;
 }
+int Camera::screenWidth() { return gWidth; }
+int Camera::screenHeight() { return gHeight; }
+float Camera::aspect() const { return static_cast<float>(gWidth) / static_cast<float>(gHeight); }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Transform* t = transform();
     Vector3 d = world - t->position();
     float cx = glm::dot(d, t->right()), cy = glm::dot(d, t->up()), cz = glm::dot(d, t->forward());
-    Vector2 h = HalfExtents();
-    float scale = orthographic_ ? 1.f : (std::abs(cz) > 1e-6f ? cz : 1e-6f);
-    return {0.5f + 0.5f * cx / (h.x * scale), 0.5f + 0.5f * cy / (h.y * scale), cz};
+    const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::Deg2Rad / 2);
+    const float halfW = halfH * aspect();
+    float scale = orthographic ? 1.f : (std::fabs(cz) > 1e-6f ? cz : 1e-6f);
+    return {0.5f + 0.5f * cx / (halfW * scale), 0.5f + 0.5f * cy / (halfH * scale), cz};
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     const Transform* t = transform();
-    Vector2 h = HalfExtents();
-    float scale = orthographic_ ? 1.f : viewport.z;
-    float cx = (viewport.x - 0.5f) * 2.f * h.x * scale;
-    float cy = (viewport.y - 0.5f) * 2.f * h.y * scale;
-    return t->position() + t->right() * cx + t->up() * cy + t->forward() * viewport.z;
+    const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::Deg2Rad / 2);
+    const float halfW = halfH * aspect();
+    float scale = orthographic ? 1.f : v.z;
+    float cx = (v.x * 2 - 1) * halfW * scale, cy = (v.y * 2 - 1) * halfH * scale;
+    return t->position() + t->right() * cx + t->up() * cy + t->forward() * v.z;
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    Vector3 onNear = ViewportToWorldPoint(Vector3(v.x, v.y, nearClipPlane));
+    if (orthographic) return Ray(onNear, transform()->forward());
+    return Ray(onNear, onNear - transform()->position());
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+    return Vector3(v.x * gWidth, v.y * gHeight, v.z);
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return ViewportToWorldPoint({screen.x / pixelWidth(), screen.y / pixelHeight(), screen.z});
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
+    return ViewportToWorldPoint(Vector3(s.x / gWidth, s.y / gHeight, s.z));
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    const Transform* t = transform();
-    Ray r;
-    if (orthographic_) {
-        r.origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane_});
-        r.direction = glm::normalize(t->forward());
-    } else {
-        r.origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane_});
-        r.direction = glm::normalize(r.origin - t->position());
-    }
-    return r;
-}
+Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(Vector3(s.x / gWidth, s.y / gHeight, 0)); }
 
-void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("orthographic", &Camera::orthographic_)
-        .Field("orthographicSize", &Camera::orthographicSize_)
-        .Field("fieldOfView", &Camera::fieldOfView_)
-        .Field("nearClipPlane", &Camera::nearClipPlane_)
-        .Field("farClipPlane", &Camera::farClipPlane_)
-        .Field("depth", &Camera::depth_)
-        .Field("cullingMask", &Camera::cullingMask_)
-        .Field("backgroundColor", &Camera::backgroundColor_);
+ENGINE_REGISTER_COMPONENT_AS(Camera, Component, "Camera") {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
-
-ENGINE_REGISTER_COMPONENT(Camera, Component) { Camera::Reflect(t); }
 
 }  // namespace engine

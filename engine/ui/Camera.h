@@ -1,77 +1,52 @@
 #pragma once
-// A camera: maps between world points and screen pixels (origin at the lower-left corner,
-// z = distance along the camera's forward axis). Perspective or orthographic; it looks
-// along its transform's forward axis with its up axis up. The renderer draws through the
-// cameras; the UI camera and the level camera are both of this kind.
+// A camera: projection values plus the screen mappings the UI and the game use. It looks
+// along its transform's forward (+z), with +y up. Screen points are in pixels from the
+// bottom-left, z being the distance along the view direction.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 struct Ray {
+    Ray() = default;
+    // The direction is normalised; a zero direction stays zero.
+    Ray(const Vector3& origin, const Vector3& direction);
     Vector3 origin{0, 0, 0};
-    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 direction{0, 0, 1};
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class Camera : public Component {
 public:
-    ~Camera() override;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view height, world units
+    float depth = 0;
+    int cullingMask = -1;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
-    // The first enabled camera tagged "MainCamera" on an active object, or null.
+    // The enabled camera on an active object tagged "MainCamera" (first by creation), or null.
     static Camera* main();
-    static const std::vector<Camera*>& allCameras();
+    static std::vector<Camera*> allCameras();
 
-    bool orthographic() const { return orthographic_; }
-    void SetOrthographic(bool ortho) { orthographic_ = ortho; }
-    // Half the view's height in world units (orthographic).
-    float orthographicSize() const { return orthographicSize_; }
-    void SetOrthographicSize(float size) { orthographicSize_ = size; }
-    // Vertical field of view in degrees (perspective).
-    float fieldOfView() const { return fieldOfView_; }
-    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
-    float nearClipPlane() const { return nearClipPlane_; }
-    void SetNearClipPlane(float d) { nearClipPlane_ = d; }
-    float farClipPlane() const { return farClipPlane_; }
-    void SetFarClipPlane(float d) { farClipPlane_ = d; }
-    float depth() const { return depth_; }
-    void SetDepth(float depth) { depth_ = depth; }
-    int cullingMask() const { return cullingMask_; }
-    void SetCullingMask(int mask) { cullingMask_ = mask; }
-    const Color& backgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(const Color& c) { backgroundColor_ = c; }
-
-    int pixelWidth() const;
-    int pixelHeight() const;
+    // The size of the screen all cameras draw to; the window backend sets it.
+    static void SetScreenSize(int width, int height);
+    static int screenWidth();
+    static int screenHeight();
+    int pixelWidth() const { return screenWidth(); }
+    int pixelHeight() const { return screenHeight(); }
     float aspect() const;
 
+    Ray ScreenPointToRay(const Vector3& screenPoint) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    // screen.z is the distance in front of the camera.
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
-    Ray ScreenPointToRay(const Vector3& screen) const;
-
-    static void Reflect(TypeBuilder<Camera>& t);
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    // Half extents of the view at distance 1 (perspective) or at any distance (orthographic).
-    Vector2 HalfExtents() const;
-
-    bool orthographic_ = false;
-    float orthographicSize_ = 5;
-    float fieldOfView_ = 60;
-    float nearClipPlane_ = 0.3f;
-    float farClipPlane_ = 1000;
-    float depth_ = 0;
-    int cullingMask_ = -1;
-    Color backgroundColor_{0.19f, 0.3f, 0.47f, 1};
+    Ray ViewportPointToRay(const Vector3& viewport) const;
 };
 
 }  // namespace engine

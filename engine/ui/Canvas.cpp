@@ -108,8 +108,8 @@ void Canvas::PlaceRoot() {
         const Transform* ct = cam->transform();
         position = ct->position() + ct->forward() * planeDistance_;
         rotation = ct->rotation();
-        float worldPerPixel = cam->orthographic() ? 2.f * cam->orthographicSize() / h
-                                                  : 2.f * planeDistance_ * std::tan(cam->fieldOfView() * 0.5f * math::Deg2Rad) / h;
+        float worldPerPixel = cam->orthographic ? 2.f * cam->orthographicSize / h
+                                                  : 2.f * planeDistance_ * std::tan(cam->fieldOfView * 0.5f * math::Deg2Rad) / h;
         unit = s * worldPerPixel;
     }
     if (!Near(rt->position(), position)) rt->SetPosition(position);

@@ -1,10 +1,11 @@
 #include "engine/ui/Screen.h"
 
+#include "engine/ui/Camera.h"
+
 namespace engine {
 
-void Screen::SetResolution(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
-}
+int Screen::width() { return Camera::screenWidth(); }
+int Screen::height() { return Camera::screenHeight(); }
+void Screen::SetResolution(int width, int height) { Camera::SetScreenSize(width, height); }
 
 }  // namespace engine
