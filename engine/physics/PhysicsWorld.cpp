@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -51,6 +52,17 @@ bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqu
 bool Near(const Quaternion& a, const Quaternion& b) {
     return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f && std::fabs(a.z - b.z) <= 1e-6f &&
            std::fabs(a.w - b.w) <= 1e-6f;
+}
+
+// Changes whenever the transform or any ancestor changed or was re-parented: a cheap
+// test before reading world poses.
+unsigned long long ChainKey(const Transform* t) {
+    unsigned long long h = 1469598103934665603ull;
+    for (; t; t = t->parent()) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
+        h = (h ^ t->version()) * 1099511628211ull;
+    }
+    return h;
 }
 
 template <class Hook>
@@ -115,6 +127,7 @@ void PhysicsWorld::CreateWorld() {
     filter_ = std::make_unique<Filter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(Physics::gravity()));
+    world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -228,30 +241,36 @@ void PhysicsWorld::DropPairsOf(unsigned long seq) {
 
 void PhysicsWorld::Refresh() {
     const bool moved = Transform::worldVersion() != syncedWorldVersion_;
+    const bool structure = structureDirty_;
     bool rebuilt = false;
 
-    // Which body each collider belongs to, and whether its build inputs changed.
     for (auto& up : colliders_) {
         ColliderEntry& e = *up;
         Collider* c = e.collider;
         GameObject* go = c->gameObject();
-        BodyEntry* body = nullptr;
-        if (auto* rb = go->GetComponent<Rigidbody>()) {
-            auto it = bodyIndex_.find(rb);
-            if (it != bodyIndex_.end()) body = it->second;
+        BodyEntry* body = e.owningBody;
+        if (structure || !e.built) {
+            body = nullptr;
+            if (auto* rb = go->GetComponent<Rigidbody>()) {
+                auto it = bodyIndex_.find(rb);
+                if (it != bodyIndex_.end()) body = it->second;
+            }
         }
-        ColliderShape shape = c->Shape();
-        Vector3 scale = (moved || !e.built) ? c->transform()->lossyScale() : e.scale;
-        bool trigger = c->isTrigger;
-        int layer = go->layer();
-        bool changed = !e.built || body != e.owningBody || !(shape == e.shape) || !Near(scale, e.scale) ||
-                       trigger != e.trigger || layer != e.layer || filterChanged_;
+        Vector3 scale = e.scale;
+        if (moved || !e.built) {
+            const unsigned long long chain = ChainKey(c->transform());
+            if (chain != e.chain || !e.built) scale = c->transform()->lossyScale();
+        }
+        const bool trigger = c->isTrigger;
+        const int layer = go->layer();
+        const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
+                             !Near(scale, e.scale) || !(c->Shape() == e.shape);
         if (!changed) continue;
         if (e.owningBody) e.owningBody->dirty = true;
         if (body) body->dirty = true;
         RemoveFromWorld(e);
         e.owningBody = body;
-        e.shape = shape;
+        e.shape = c->Shape();
         e.scale = scale;
         e.trigger = trigger;
         e.layer = layer;
@@ -261,8 +280,8 @@ void PhysicsWorld::Refresh() {
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
         Rigidbody* rb = b.rb;
-        bool changed = b.dirty || !b.body || rb->isKinematic != b.kinematic || rb->mass != b.mass ||
-                       rb->gameObject()->layer() != b.layer || filterChanged_;
+        const bool changed = b.dirty || !b.body || rb->isKinematic != b.kinematic || rb->mass != b.mass ||
+                             rb->gameObject()->layer() != b.layer || filterChanged_;
         if (changed) {
             RebuildBody(b);
             rebuilt = true;
@@ -270,7 +289,7 @@ void PhysicsWorld::Refresh() {
     }
     filterChanged_ = false;
     structureDirty_ = false;
-    if (moved || rebuilt) SyncPoses(rebuilt);
+    if (moved || rebuilt) SyncPoses(rebuilt, moved);
     syncedWorldVersion_ = Transform::worldVersion();
 }
 
@@ -294,11 +313,14 @@ void PhysicsWorld::RebuildCollider(ColliderEntry& e) {
     flags |= e.owningBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object->setCollisionFlags(flags);
-    e.object->setActivationState(e.owningBody ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Static colliders sleep so Bullet skips their bounds each step; SyncPoses updates them
+    // when they move. Pairs always have an awake body on the other side.
+    e.object->setActivationState(e.owningBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     e.object->setUserPointer(&e.proxy);
     Transform* t = e.collider->transform();
     e.pos = t->position();
     e.rot = t->rotation();
+    e.chain = ChainKey(t);
     e.object->setWorldTransform(Pose(e.pos + e.rot * (e.shape.center * e.scale), e.rot));
     world_->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     e.built = true;
@@ -355,6 +377,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     Transform* t = rb->transform();
     b.pos = t->position();
     b.rot = t->rotation();
+    b.chain = ChainKey(t);
     b.body->setWorldTransform(Pose(b.pos, b.rot));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -364,11 +387,14 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.dirty = false;
 }
 
-void PhysicsWorld::SyncPoses(bool force) {
+void PhysicsWorld::SyncPoses(bool force, bool moved) {
     for (auto& up : colliders_) {
         ColliderEntry& e = *up;
         if (!e.object) continue;
         Transform* t = e.collider->transform();
+        const unsigned long long chain = (moved || force) ? ChainKey(t) : e.chain;
+        if (!force && chain == e.chain) continue;
+        e.chain = chain;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (!force && Near(p, e.pos) && Near(q, e.rot)) continue;
@@ -382,6 +408,9 @@ void PhysicsWorld::SyncPoses(bool force) {
         BodyEntry& b = *up;
         if (!b.body) continue;
         Transform* t = b.rb->transform();
+        const unsigned long long chain = (moved || force) ? ChainKey(t) : b.chain;
+        if (!force && chain == b.chain) continue;
+        b.chain = chain;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (Near(p, b.pos) && Near(q, b.rot)) continue;

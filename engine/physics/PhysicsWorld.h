@@ -79,6 +79,7 @@ public:
         Proxy proxy;
         Vector3 pos{0, 0, 0};
         Quaternion rot{1, 0, 0, 0};
+        unsigned long long chain = 0;  // ChainKey of the transform when pos, rot and scale were read
         bool built = false;
     };
 
@@ -95,6 +96,7 @@ public:
         int layer = 0;
         Vector3 pos{0, 0, 0};
         Quaternion rot{1, 0, 0, 0};
+        unsigned long long chain = 0;
         bool dirty = true;
     };
 
@@ -115,7 +117,7 @@ private:
     void RebuildBody(BodyEntry& b);
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);
-    void SyncPoses(bool force);
+    void SyncPoses(bool force, bool moved);
     // A fresh Bullet world once nothing is left in it, so a new scene steps exactly like the
     // same scene in a fresh process.
     void ResetIfEmpty();
