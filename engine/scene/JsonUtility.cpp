@@ -1,5 +1,3 @@
-#include <exception>
-
 #include "engine/core/Log.h"
 #include "engine/scene/FieldAccess.h"
 #include "engine/scene/Prefab.h"
@@ -12,17 +10,12 @@ bool JsonUtility::FromJsonOverwrite(const std::string& text, void* obj, std::typ
         Debug::LogError(std::string("JsonUtility: no registered type for ") + type.name());
         return false;
     }
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError("JsonUtility: " + info->name + ": text is not JSON: " + e.what());
-        return false;
-    }
+    std::optional<Json> j = JsonMapper::Parse("JsonUtility", text, type);
+    if (!j) return false;
     // Members that fit are set even when another one does not; the rest keep their values.
-    std::string err;
-    if (!FieldAccess::Read(*info, obj, j, nullptr, err)) {
-        Debug::LogError("JsonUtility: " + info->name + ": " + err);
+    std::string why;
+    if (!FieldAccess::Read(*info, obj, *j, nullptr, why)) {
+        JsonMapper::ReportMismatch("JsonUtility", type, why);
         return false;
     }
     return true;

@@ -100,6 +100,14 @@ TEST_F(JsonMapperTest, ToJsonKeepsDeclarationOrderAndRoundTrips) {
     EXPECT_EQ(copy->Ratio, 0.5f);
     EXPECT_EQ(copy->Tint, manifest.Tint);
 
+    // Lists and maps at the top level, of records or plain values.
+    auto list = JsonMapper::FromJson<std::vector<MtSkinInfo>>(R"([{"CurrentBoySkinIndex":1},{"OwnSkinList":[3]}])");
+    ASSERT_TRUE(list) << logs.Dump();
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].CurrentBoySkinIndex, 1);
+    EXPECT_EQ((*list)[1].CurrentGirlSkinIndex, 14);
+    EXPECT_EQ(JsonMapper::ToJson(std::map<std::string, int>{{"b", 2}, {"a", 1}}), R"({"a":1,"b":2})");
+
     // Base fields first, each type's in declaration order.
     auto* derived = engine::GameObject::Create("D")->AddComponent<MtDerived>();
     EXPECT_EQ(JsonMapper::ToJson(*derived), R"({"zeta":1,"alpha":2,"beta":3})");
@@ -123,7 +131,7 @@ TEST_F(JsonMapperTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
 }
 
 TEST_F(JsonMapperTest, TextThatIsNotJsonOrDoesNotFitGivesNothingAndOneError) {
-    for (const char* text : {"not json", "", R"({"CurrentBoySkinIndex":"seven"})", R"({"OwnSkinList":[1,"x"]})", "[1,2]",
+    for (const char* text : {"not json", "", "null", R"({"CurrentBoySkinIndex":"seven"})", R"({"OwnSkinList":[1,"x"]})", "[1,2]",
                              R"({"OwnSkinList":{"a":1}})"}) {
         SCOPED_TRACE(text);
         logs.Clear();
