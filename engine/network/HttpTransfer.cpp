@@ -34,7 +34,7 @@ std::string Trim(const std::string& s) {
 }
 
 struct TransferContext {
-    const HttpRequestSpec* request = nullptr;
+    const HttpRequestOptions* request = nullptr;
     HttpResult* result = nullptr;
     CURL* curl = nullptr;
     bool responseAnnounced = false;
@@ -109,7 +109,7 @@ std::string HttpResult::Header(const std::string& name) const {
 
 void HttpTransfer::AbortAll() { g_abortAll = true; }
 
-HttpResult HttpTransfer::Perform(const HttpRequestSpec& request) {
+HttpResult HttpTransfer::Perform(const HttpRequestOptions& request) {
     using Clock = std::chrono::steady_clock;
     HttpResult result;
     result.finalUrl = request.url;

@@ -13,7 +13,7 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-struct HttpRequestSpec {
+struct HttpRequestOptions {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
@@ -62,7 +62,7 @@ struct HttpResult {
 
 class HttpTransfer {
 public:
-    static HttpResult Perform(const HttpRequestSpec& request);
+    static HttpResult Perform(const HttpRequestOptions& request);
 
     // Aborts every running and later transfer (process shutdown).
     static void AbortAll();

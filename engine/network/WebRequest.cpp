@@ -41,8 +41,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const std::
 }
 
 WebRequest::WebRequest(std::string method, std::string url) : shared_(std::make_shared<Shared>()) {
-    spec_.method = std::move(method);
-    spec_.url = std::move(url);
+    options_.method = std::move(method);
+    options_.url = std::move(url);
     shared_->owner = this;
 }
 
@@ -52,31 +52,31 @@ WebRequest::~WebRequest() {
 }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-    for (auto& [key, v] : spec_.headers) {
+    for (auto& [key, v] : options_.headers) {
         if (key == name) {
             v = value;
             return;
         }
     }
-    spec_.headers.emplace_back(name, value);
+    options_.headers.emplace_back(name, value);
 }
 
 void WebRequest::Send(Completion onCompleted) {
     if (sent_) {
-        Debug::LogError("WebRequest: already sent: " + spec_.url);
+        Debug::LogError("WebRequest: already sent: " + options_.url);
         return;
     }
     sent_ = true;
     onCompleted_ = std::move(onCompleted);
-    HttpRequestSpec spec = spec_;
+    HttpRequestOptions options = options_;
     std::shared_ptr<Shared> shared = shared_;
-    spec.abort = &shared->abort;
-    auto task = [spec = std::move(spec), shared]() mutable {
-        spec.onProgress = [shared](std::uint64_t received, std::uint64_t total) {
+    options.abort = &shared->abort;
+    auto task = [options = std::move(options), shared]() mutable {
+        options.onProgress = [shared](std::uint64_t received, std::uint64_t total) {
             shared->received = received;
             shared->total = total;
         };
-        HttpResult result = HttpTransfer::Perform(spec);
+        HttpResult result = HttpTransfer::Perform(options);
         shared->received = result.receivedBytes;
         shared->finished = true;
         Engine::Post([shared, result = std::move(result)]() mutable {

@@ -33,16 +33,16 @@ public:
 
     // --- before Send ---
     void SetRequestHeader(const std::string& name, const std::string& value);
-    void SetBody(std::string body) { spec_.body = std::move(body); }
+    void SetBody(std::string body) { options_.body = std::move(body); }
     // Seconds for the whole request; 0 = no limit. A time-out completes with the error
     // "Request timeout".
-    void SetTimeout(double seconds) { spec_.timeoutSeconds = seconds < 0 ? 0 : seconds; }
-    double timeout() const { return spec_.timeoutSeconds; }
+    void SetTimeout(double seconds) { options_.timeoutSeconds = seconds < 0 ? 0 : seconds; }
+    double timeout() const { return options_.timeoutSeconds; }
     // Redirects followed; more fail the request. 0 follows none.
-    void SetRedirectLimit(int limit) { spec_.redirectLimit = limit; }
-    int redirectLimit() const { return spec_.redirectLimit; }
-    const std::string& url() const { return spec_.url; }
-    const std::string& method() const { return spec_.method; }
+    void SetRedirectLimit(int limit) { options_.redirectLimit = limit; }
+    int redirectLimit() const { return options_.redirectLimit; }
+    const std::string& url() const { return options_.url; }
+    const std::string& method() const { return options_.method; }
 
     // Starts the transfer; onCompleted runs on the main thread in the frame after it ends.
     // A request is sent once; a second Send is ignored with an error line.
@@ -72,7 +72,7 @@ private:
     struct Shared;
     void Complete(HttpResult result);
 
-    HttpRequestSpec spec_;
+    HttpRequestOptions options_;
     std::shared_ptr<Shared> shared_;
     Completion onCompleted_;
     HttpResult result_;

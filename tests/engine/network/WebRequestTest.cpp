@@ -282,24 +282,24 @@ TEST_F(WebRequestTest, PoolThreadTransfersStreamTheBodyAndHonourRanges) {
     engine::HttpResult result;
     std::atomic<bool> finished{false};
     engine::WorkerPool::Shared().Submit([&] {
-        engine::HttpRequestSpec spec;
-        spec.url = Url("/file");
-        spec.headers = {{"Range", "bytes=4-"}, {"Accept-Encoding", "identity"}};
-        spec.keepAlive = false;
-        spec.timeoutSeconds = 5;
-        spec.onResponse = [&](long status, const engine::HttpHeaders& headers) {
+        engine::HttpRequestOptions options;
+        options.url = Url("/file");
+        options.headers = {{"Range", "bytes=4-"}, {"Accept-Encoding", "identity"}};
+        options.keepAlive = false;
+        options.timeoutSeconds = 5;
+        options.onResponse = [&](long status, const engine::HttpHeaders& headers) {
             std::lock_guard lock(mutex);
             announced = status;
             for (auto& [k, v] : headers) {
                 if (k == "Last-Modified") lastModified = v;
             }
         };
-        spec.onBody = [&](const char* data, std::size_t size) {
+        options.onBody = [&](const char* data, std::size_t size) {
             std::lock_guard lock(mutex);
             streamed.append(data, size);
             return true;
         };
-        auto r = engine::HttpTransfer::Perform(spec);
+        auto r = engine::HttpTransfer::Perform(options);
         std::lock_guard lock(mutex);
         result = std::move(r);
         finished = true;
@@ -313,7 +313,7 @@ TEST_F(WebRequestTest, PoolThreadTransfersStreamTheBodyAndHonourRanges) {
     EXPECT_EQ(lastModified, "Wed, 14 Jan 2026 10:00:00 GMT");
     EXPECT_EQ(result.Header("content-range"), "bytes 4-9/10");
 
-    engine::HttpRequestSpec stop;
+    engine::HttpRequestOptions stop;
     stop.url = Url("/file");
     stop.onBody = [](const char*, std::size_t) { return false; };
     auto stopped = engine::HttpTransfer::Perform(stop);
