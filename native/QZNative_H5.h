@@ -6,7 +6,7 @@
 
 namespace TARVI {
 
-class QZNative_H5 final : public QZNative_Android {
+class QZNative_H5 : public QZNative_Android {
 public:
     // The host platform's name, lower case (action 3000 at construction).
     static inline std::string WebGL_Platform = "browser";

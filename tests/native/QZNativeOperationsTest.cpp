@@ -267,3 +267,18 @@ TEST_F(QZNativeOperationsTest, RandomStringPicksEveryPieceIncludingEmptyOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QZNativeOperationsTest, ReviewChannelSkipsTheReadinessChecks) {
+    int notReady = 0;
+    Bridge()->OnRewardedVideoNotReady = [&](int) { ++notReady; };
+    fake->SetAnswer(126, "AUDIT");
+    fake->SetAnswer(52, "0");
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    Bridge()->ShowRewardedVideo("k", true);
+    EXPECT_EQ(notReady, 0);
+    EXPECT_EQ(OnlyParam(51), "k");
+}
+
+}  // namespace
