@@ -101,6 +101,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int slot_ = -1;  // position in the world's object list
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
 };
