@@ -165,7 +165,7 @@ std::vector<GameObject*> GameObject::AllObjects() {
     std::vector<GameObject*> out;
     out.reserve(w.objects.size());
     for (auto& o : w.objects) {
-        if (o && !o->IsDestroying()) out.push_back(o.get());
+        if (o) out.push_back(o.get());
     }
     return out;
 }
@@ -178,7 +178,7 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     slash = path.find('/');
     for (auto& o : detail::World().objects) {
         GameObject* go = o.get();
-        if (!go || go->IsDestroying() || !go->activeInHierarchy()) continue;
+        if (!go || !go->activeInHierarchy()) continue;
         if (slash == std::string::npos) {
             if (go->name_ == path) return go;
         } else if (!go->ParentObject() && go->name_ == path.substr(0, slash)) {
@@ -192,7 +192,7 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     for (auto& o : detail::World().objects) {
         GameObject* go = o.get();
-        if (go && !go->IsDestroying() && go->tag_ == tag && go->activeInHierarchy()) return go;
+        if (go && go->tag_ == tag && go->activeInHierarchy()) return go;
     }
     return nullptr;
 }
@@ -201,7 +201,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     std::vector<GameObject*> out;
     for (auto& o : detail::World().objects) {
         GameObject* go = o.get();
-        if (go && !go->IsDestroying() && go->tag_ == tag && go->activeInHierarchy()) out.push_back(go);
+        if (go && go->tag_ == tag && go->activeInHierarchy()) out.push_back(go);
     }
     return out;
 }

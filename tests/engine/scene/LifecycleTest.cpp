@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, RefReadsNullOnlyAfterTheFrameThatDestroyedIt) {
     Object::Destroy(go);
     ASSERT_TRUE(ref);
     EXPECT_EQ(ref->label, "r");
-    EXPECT_EQ(GameObject::Find("doomed"), nullptr);  // lookups skip objects on their way out
+    EXPECT_EQ(GameObject::Find("doomed"), go);  // still found until the frame ends
     Step();
     EXPECT_FALSE(ref);
     EXPECT_TRUE(goRef == nullptr);
