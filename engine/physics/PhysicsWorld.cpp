@@ -46,6 +46,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vector
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// Drag slows a body by drag x dt of its speed each step; Bullet applies (1 - damping)^dt,
+// so convert.
+float Damping(float drag, float dt) {
+    if (!(drag > 0) || !(dt > 0)) return 0;
+    const float keep = std::max(1.f - drag * dt, 0.f);
+    return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
+}
+
 btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f))); }
@@ -220,8 +228,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     RemoveFromWorld(*b);
     for (auto& c : colliders_) {
         if (c->owningBody == b) {
+            RemoveFromWorld(*c);  // its triggers too; all come back without the body at the next refresh
             c->owningBody = nullptr;
-            c->built = false;
         }
     }
     bodyIndex_.erase(it);
@@ -449,7 +457,7 @@ void PhysicsWorld::SyncPoses(bool force, bool moved) {
     }
 }
 
-void PhysicsWorld::PushBodyState() {
+void PhysicsWorld::PushBodyState(float dt) {
     const btVector3 g = ToBt(Physics::gravity());
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
@@ -463,8 +471,7 @@ void PhysicsWorld::PushBodyState() {
         b.body->setLinearFactor(btVector3(c & 2 ? 0.f : 1.f, c & 4 ? 0.f : 1.f, c & 8 ? 0.f : 1.f));
         b.body->setAngularFactor(btVector3(c & 16 ? 0.f : 1.f, c & 32 ? 0.f : 1.f, c & 64 ? 0.f : 1.f));
         b.body->setGravity(rb->useGravity ? g : btVector3(0, 0, 0));
-        b.body->setDamping(std::clamp(rb->drag * Time::fixedDeltaTime(), 0.f, 1.f),
-                           std::clamp(rb->angularDrag * Time::fixedDeltaTime(), 0.f, 1.f));
+        b.body->setDamping(Damping(rb->drag, dt), Damping(rb->angularDrag, dt));
         b.body->setLinearVelocity(ToBt(rb->velocity()) * b.body->getLinearFactor());
         b.body->setAngularVelocity(ToBt(rb->angularVelocity()) * b.body->getAngularFactor());
         b.body->clearForces();
@@ -495,7 +502,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Step(float dt) {
     if (colliders_.empty() && bodies_.empty() && pairs_.empty()) return;
     Refresh();
-    PushBodyState();
+    PushBodyState(dt);
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     // Dynamic bodies moved: followers (their triggers) catch up before contacts are read.

@@ -126,7 +126,7 @@ private:
     // same scene in a fresh process.
     void ResetIfEmpty();
     void CreateWorld();
-    void PushBodyState();
+    void PushBodyState(float dt);
     void WriteBack();
     void GatherContacts(std::vector<PairState>& out);
     void Dispatch(std::vector<PairState>& current);
