@@ -43,12 +43,15 @@ void Animator::Awake() { Reset(); }
 void Animator::OnAfterDeserialize() { Reset(); }
 
 void Animator::OnEnable() {
+    if (wasDisabled_ && !keepAnimatorStateOnDisable) Reset();
+    wasDisabled_ = false;
     R().hook.Ensure();
     auto& v = R().live;
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
 
 void Animator::OnDisable() {
+    wasDisabled_ = true;
     auto& v = R().live;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
@@ -238,7 +241,9 @@ void Animator::UpdateAll(float dt) {
 }
 
 ENGINE_REGISTER_COMPONENT_AS(Animator, Component, "Animator") {
-    t.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+    t.Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
 
     std::shared_ptr<AnimatorController> controller;
     float speed = 1;
+    // false: a disabled or deactivated animator starts over in its default states with
+    // default parameters when it comes back.
+    bool keepAnimatorStateOnDisable = false;
 
     // Replaces the controller and restarts every layer in its default state.
     void SetController(std::shared_ptr<AnimatorController> c);
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<AnimatorController> bound_;  // the controller the values below belong to
     std::vector<Value> values_;
     std::vector<LayerState> layers_;
+    bool wasDisabled_ = false;
 };
 
 }  // namespace engine

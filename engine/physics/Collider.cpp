@@ -16,9 +16,7 @@ Collider::Collider() : sequence_(++nextColliderSequence) {}
 Collider::~Collider() { PhysicsWorld::Get().Unregister(this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (!gameObject()) return nullptr;
-    Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
-    return rb && PhysicsWorld::Get().IsRegistered(rb) ? rb : nullptr;
+    return gameObject() ? PhysicsWorld::Get().BodyFor(gameObject()) : nullptr;
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }

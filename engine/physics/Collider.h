@@ -31,7 +31,7 @@ public:
     bool isTrigger = false;
     Vector3 center{0, 0, 0};
 
-    // The rigid body on this collider's object, when it has an enabled one.
+    // The nearest enabled rigid body on this collider's object or its ancestors.
     Rigidbody* attachedRigidbody() const;
     virtual ColliderShape Shape() const = 0;
     // Creation order; ties in query results and contact order are broken by it.

@@ -46,6 +46,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vector
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// Drag slows a body by drag x dt of its speed each step; Bullet applies (1 - damping)^dt,
+// so convert.
+float Damping(float drag, float dt) {
+    if (!(drag > 0) || !(dt > 0)) return 0;
+    const float keep = std::max(1.f - drag * dt, 0.f);
+    return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
+}
+
 btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vector3(1e-6f))); }
@@ -83,6 +91,17 @@ void Deliver(GameObject* go, const char* what, Hook&& hook) {
         }
     }
 }
+// A contact reaches the collider's object and, for a collider on a child, the object of
+// the body it belongs to.
+template <class Hook>
+void DeliverTo(Collider* self, const char* what, Hook&& hook) {
+    GameObject* own = self->gameObject();
+    Rigidbody* rb = self->attachedRigidbody();
+    GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
+    Ref<GameObject> bodyRef(bodyObject);
+    Deliver(own, what, hook);
+    if (bodyObject && bodyObject != own && bodyRef) Deliver(bodyRef.get(), what, hook);
+}
 }  // namespace
 
 // Decides which pairs Bullet looks at: the layer matrix, and the rule that a trigger needs
@@ -96,6 +115,7 @@ public:
         auto* b = static_cast<const Proxy*>(o1 ? o1->getUserPointer() : nullptr);
         if (!a || !b) return false;
         if (a->owner == b->owner) return false;
+        if (a->ownerBody && a->ownerBody == b->ownerBody) return false;
         if (Physics::GetIgnoreLayerCollision(a->layer, b->layer)) return false;
         if (a->trigger || b->trigger) return a->hasBody || b->hasBody;
         return a->dynamic || b->dynamic;
@@ -144,6 +164,13 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 // --- registration ---
 
+Rigidbody* PhysicsWorld::BodyFor(const GameObject* go) const {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && bodyIndex_.count(rb)) return rb;
+    }
+    return nullptr;
+}
+
 void PhysicsWorld::Register(Collider* c) {
     if (colliderIndex_.count(c)) return;
     hook_.Ensure();
@@ -163,7 +190,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     auto it = colliderIndex_.find(c);
     if (it == colliderIndex_.end()) return;
     ColliderEntry* e = it->second;
-    if (e->owningBody) e->owningBody->dirty = true;
+    // The body's compound holds this collider's shape: take the body out before the shape goes.
+    if (e->owningBody) RemoveFromWorld(*e->owningBody);
     RemoveFromWorld(*e);
     DropPairsOf(e->seq);
     colliderBySeq_.erase(e->seq);
@@ -200,8 +228,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     RemoveFromWorld(*b);
     for (auto& c : colliders_) {
         if (c->owningBody == b) {
+            RemoveFromWorld(*c);  // its triggers too; all come back without the body at the next refresh
             c->owningBody = nullptr;
-            c->built = false;
         }
     }
     bodyIndex_.erase(it);
@@ -249,24 +277,24 @@ void PhysicsWorld::Refresh() {
         Collider* c = e.collider;
         GameObject* go = c->gameObject();
         BodyEntry* body = e.owningBody;
-        if (structure || !e.built) {
-            body = nullptr;
-            if (auto* rb = go->GetComponent<Rigidbody>()) {
-                auto it = bodyIndex_.find(rb);
-                if (it != bodyIndex_.end()) body = it->second;
-            }
-        }
         Vector3 scale = e.scale;
+        bool chainChanged = !e.built;
         if (moved || !e.built) {
             const unsigned long long chain = ChainKey(c->transform());
-            if (chain != e.chain || !e.built) scale = c->transform()->lossyScale();
+            chainChanged = chainChanged || chain != e.chain;
+            if (chainChanged) scale = c->transform()->lossyScale();
+        }
+        if (structure || chainChanged) {
+            // Re-parenting changes the chain key, so a move under a body is found here too.
+            Rigidbody* rb = BodyFor(go);
+            body = rb ? bodyIndex_.at(rb) : nullptr;
         }
         const bool trigger = c->isTrigger;
         const int layer = go->layer();
         const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
                              !Near(scale, e.scale) || !(c->Shape() == e.shape);
         if (!changed) continue;
-        if (e.owningBody) e.owningBody->dirty = true;
+        if (e.owningBody) RemoveFromWorld(*e.owningBody);
         if (body) body->dirty = true;
         RemoveFromWorld(e);
         e.owningBody = body;
@@ -297,6 +325,7 @@ void PhysicsWorld::RebuildCollider(ColliderEntry& e) {
     GameObject* go = e.collider->gameObject();
     e.proxy = Proxy{};
     e.proxy.owner = go;
+    e.proxy.ownerBody = e.owningBody;
     e.proxy.layer = e.layer;
     e.proxy.trigger = e.trigger;
     if (e.owningBody && !e.trigger) {
@@ -346,6 +375,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.proxy = Proxy{};
     b.proxy.body = &b;
     b.proxy.owner = rb->gameObject();
+    b.proxy.ownerBody = &b;
     b.proxy.layer = b.layer;
     b.proxy.hasBody = true;
     b.proxy.dynamic = !b.kinematic && !b.parts.empty();
@@ -357,12 +387,16 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
         shape = b.placeholder.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+        const btTransform bodyPose = Pose(rb->transform()->position(), rb->transform()->rotation());
         for (ColliderEntry* p : b.parts) {
             p->btShape = MakeShape(p->shape, p->scale);
             p->child = b.compound->getNumChildShapes();
-            btTransform local = btTransform::getIdentity();
-            local.setOrigin(ToBt(p->shape.center * p->scale));
-            b.compound->addChildShape(local, p->btShape.get());
+            p->built = true;
+            // Parts on child objects keep the offset they have now.
+            Transform* pt = p->collider->transform();
+            const Quaternion q = pt->rotation();
+            const btTransform partPose = Pose(pt->position() + q * (p->shape.center * p->scale), q);
+            b.compound->addChildShape(bodyPose.inverse() * partPose, p->btShape.get());
         }
         shape = b.compound.get();
     }
@@ -423,7 +457,7 @@ void PhysicsWorld::SyncPoses(bool force, bool moved) {
     }
 }
 
-void PhysicsWorld::PushBodyState() {
+void PhysicsWorld::PushBodyState(float dt) {
     const btVector3 g = ToBt(Physics::gravity());
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
@@ -437,8 +471,7 @@ void PhysicsWorld::PushBodyState() {
         b.body->setLinearFactor(btVector3(c & 2 ? 0.f : 1.f, c & 4 ? 0.f : 1.f, c & 8 ? 0.f : 1.f));
         b.body->setAngularFactor(btVector3(c & 16 ? 0.f : 1.f, c & 32 ? 0.f : 1.f, c & 64 ? 0.f : 1.f));
         b.body->setGravity(rb->useGravity ? g : btVector3(0, 0, 0));
-        b.body->setDamping(std::clamp(rb->drag * Time::fixedDeltaTime(), 0.f, 1.f),
-                           std::clamp(rb->angularDrag * Time::fixedDeltaTime(), 0.f, 1.f));
+        b.body->setDamping(Damping(rb->drag, dt), Damping(rb->angularDrag, dt));
         b.body->setLinearVelocity(ToBt(rb->velocity()) * b.body->getLinearFactor());
         b.body->setAngularVelocity(ToBt(rb->angularVelocity()) * b.body->getAngularFactor());
         b.body->clearForces();
@@ -469,7 +502,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Step(float dt) {
     if (colliders_.empty() && bodies_.empty() && pairs_.empty()) return;
     Refresh();
-    PushBodyState();
+    PushBodyState(dt);
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     // Dynamic bodies moved: followers (their triggers) catch up before contacts are read.
@@ -568,7 +601,7 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
                 if (!self || !other) return;
                 const char* what = ev.kind == 0 ? "OnTriggerEnter" : ev.kind == 1 ? "OnTriggerStay" : "OnTriggerExit";
                 Ref<Collider> otherRef(other);
-                Deliver(self->gameObject(), what, [&](Component& comp) {
+                DeliverTo(self, what, [&](Component& comp) {
                     Collider* o = otherRef.get();
                     if (!o) return;
                     if (ev.kind == 0) comp.OnTriggerEnter(*o);
@@ -599,7 +632,7 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
                 col.contacts.push_back(p);
             }
             const char* what = ev.kind == 0 ? "OnCollisionEnter" : "OnCollisionExit";
-            Deliver(self->gameObject(), what, [&](Component& comp) {
+            DeliverTo(self, what, [&](Component& comp) {
                 if (ev.kind == 0) comp.OnCollisionEnter(col);
                 else comp.OnCollisionExit(col);
             });

@@ -31,6 +31,8 @@ public:
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
     bool IsRegistered(const Rigidbody* rb) const { return bodyIndex_.count(rb) != 0; }
+    // The nearest registered body on the object or its ancestors.
+    Rigidbody* BodyFor(const GameObject* go) const;
 
     void Step(float dt);
     // Brings Bullet in line with the components; cheap when nothing changed.
@@ -59,6 +61,7 @@ public:
         ColliderEntry* collider = nullptr;  // standalone collider
         BodyEntry* body = nullptr;          // body with its solid colliders
         GameObject* owner = nullptr;
+        const BodyEntry* ownerBody = nullptr;  // the body this belongs to, if any
         int layer = 0;
         bool trigger = false;
         bool hasBody = false;
@@ -74,6 +77,7 @@ public:
         int layer = 0;
         BodyEntry* owningBody = nullptr;  // set for every collider on a body's object
         int child = -1;                   // index in the body's compound (solid parts)
+        bool moved = false;               // the transform chain changed since the last look
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;  // standalone only
         Proxy proxy;
@@ -122,7 +126,7 @@ private:
     // same scene in a fresh process.
     void ResetIfEmpty();
     void CreateWorld();
-    void PushBodyState();
+    void PushBodyState(float dt);
     void WriteBack();
     void GatherContacts(std::vector<PairState>& out);
     void Dispatch(std::vector<PairState>& current);

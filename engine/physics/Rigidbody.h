@@ -1,5 +1,7 @@
 #pragma once
-// A rigid body: the solid colliders on its own object become its shape. A dynamic body is
+// A rigid body: the solid colliders on its object and on descendants without a body of
+// their own become its shape (a part on a child keeps the offset it had when the body was
+// built). A dynamic body is
 // moved by the simulation and writes its pose back to the transform after each step; a
 // kinematic one follows its transform and pushes dynamic bodies. Trigger colliders on the
 // object move with it. Velocities are in world units per second, angular velocity in

@@ -78,6 +78,16 @@ TEST_F(AnimatorTest, LayersRunSideBySideAndPlayJumps) {
     animator->speed = 0;
     Step(10, 0.1f);
     EXPECT_EQ(animator->GetCurrentStateName(1), "Blink");
+
+    // Coming back from inactive starts over, unless told to keep the state.
+    animator->gameObject()->SetActive(false);
+    animator->gameObject()->SetActive(true);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Idle");
+    animator->Play("Win");
+    animator->keepAnimatorStateOnDisable = true;
+    animator->SetEnabled(false);
+    animator->SetEnabled(true);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Win");
 }
 
 TEST_F(AnimatorTest, BadNamesAndTypesLogOnceAndChangeNothing) {

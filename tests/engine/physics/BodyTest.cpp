@@ -71,6 +71,11 @@ TEST_F(BodyTest, ForcesAndGravitySwitch) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4);
     rb->AddForce({0, 0, 1}, ForceMode::VelocityChange);
     EXPECT_NEAR(rb->velocity().z, 3, 1e-4);
+    rb->useGravity = false;
+    rb->drag = 1;  // loses drag x dt of its speed per step
+    rb->SetVelocity({0, 0, 10});
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().z, 9.8f, 1e-3);
 }
 
 TEST_F(BodyTest, KinematicBodyFollowsItsTransform) {

@@ -39,6 +39,42 @@ TEST_F(ContactTest, BodyPassingThroughTriggerEntersAndExitsOnce) {
     }
 }
 
+// A runner whose body sits on its root and whose collider sits on a child: contacts reach
+// both objects, and a child part of a dynamic body keeps its offset.
+TEST_F(ContactTest, CollidersOnChildrenBelongToTheBodyAbove) {
+    auto* gate = Box("Gate", {0, 0, 3}, {2, 2, 0.5f}, true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    auto* root = GameObject::Create("Player");
+    auto* rootLog = root->AddComponent<ContactLog>();
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* model = GameObject::Create("Model");
+    model->transform()->SetParent(root->transform(), false);
+    model->AddComponent<CapsuleCollider>();
+    auto* modelLog = model->AddComponent<ContactLog>();
+    EXPECT_EQ(model->GetComponent<CapsuleCollider>()->attachedRigidbody(), rb);
+    for (int i = 0; i < 60; ++i) {
+        root->transform()->Translate({0, 0, 0.1f}, true);
+        Frames(1);
+    }
+    EXPECT_EQ(gateLog->Count("enter:Model"), 1);
+    EXPECT_EQ(gateLog->Count("exit:Model"), 1);
+    EXPECT_EQ(modelLog->Count("enter:Gate"), 1);
+    EXPECT_EQ(rootLog->Count("enter:Gate"), 1);
+    EXPECT_EQ(rootLog->Count("exit:Gate"), 1);
+
+    Box("Floor", {0, -0.5f, 20}, {10, 1, 10});
+    auto* bag = GameObject::Create("Bag");
+    bag->transform()->SetPosition({0, 3, 20});
+    bag->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    auto* handle = GameObject::Create("Handle");
+    handle->transform()->SetParent(bag->transform(), false);
+    handle->transform()->SetLocalPosition({0, -1, 0});
+    handle->AddComponent<SphereCollider>()->radius = 0.25f;
+    Frames(150);
+    EXPECT_NEAR(bag->transform()->position().y, 1.25f, 0.05f);  // resting on the child sphere
+}
+
 TEST_F(ContactTest, TriggersNeedABodyOnOneSide) {
     auto* a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
     auto* logA = a->AddComponent<ContactLog>();

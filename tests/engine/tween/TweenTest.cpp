@@ -202,6 +202,20 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     EXPECT_EQ(value, 3);
 }
 
+TEST_F(TweenTest, MemberTweensOfComponents) {
+    struct Bar : Component {
+        float fill = 0;
+        Color tint = Color::White();
+    };
+    auto* bar = GameObject::Create("Bar")->AddComponent<Bar>();
+    ToMember(bar, &Bar::fill, 1.f, 4.f).SetEase(Ease::Linear);
+    ToMember(bar, &Bar::tint, Color{0, 0, 0, 0}, 1.f).SetEase(Ease::Linear);
+    Step(5, 0.1f);
+    EXPECT_NEAR(bar->fill, 0.125f, 1e-4);
+    EXPECT_NEAR(bar->tint.a, 0.5f, 1e-4);
+    EXPECT_EQ(DOKill(bar), 2);
+}
+
 TEST_F(TweenTest, RotationTakesTheShortWay) {
     auto* cam = GameObject::Create("Camera");
     cam->transform()->SetEulerAngles({0, 350, 0});
