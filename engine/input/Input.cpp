@@ -17,6 +17,7 @@ struct QueuedEvent {
     Vector2 position{0, 0};
     int button = 0;
     KeyCode key = KeyCode::None;
+    long queuedInFrame = 0;  // taken no earlier than the frame after this one
 };
 
 constexpr int kButtons = 3;
@@ -37,19 +38,7 @@ State& S() {
     return s;
 }
 
-// Brings the state to the current frame: the first read in a frame takes the next event.
-State& Sync() {
-    State& s = S();
-    long frame = Time::frameCount();
-    if (frame == s.lastFrame) return s;
-    s.lastFrame = frame;
-    s.previous = s.position;
-    for (int i = 0; i < kButtons; ++i) s.down[i] = s.up[i] = false;
-    s.keysDown.clear();
-    s.keysUp.clear();
-    if (s.queue.empty()) return s;
-    QueuedEvent e = s.queue.front();
-    s.queue.pop_front();
+void Apply(State& s, const QueuedEvent& e) {
     switch (e.type) {
         case EventType::Move: s.position = e.position; break;
         case EventType::Down:
@@ -70,6 +59,37 @@ State& Sync() {
             if (s.keys.count(e.key)) s.keysUp.insert(e.key);
             s.keys.erase(e.key);
             break;
+    }
+}
+
+// Brings the state to the current frame. Every frame takes one queued event, whether or not
+// anything reads the input in it: events of frames nobody looked at are gone, as with a
+// real device.
+State& Sync() {
+    State& s = S();
+    long frame = Time::frameCount();
+    if (frame == s.lastFrame) return s;
+    if (s.lastFrame < 0) {
+        // First look: events queued so far belong to the frames to come.
+        s.lastFrame = frame;
+        return s;
+    }
+    if (frame < s.lastFrame) {
+        // The clock was reset: whatever is queued is due from now on.
+        for (auto& e : s.queue) e.queuedInFrame = frame - 1;
+    }
+    long first = frame < s.lastFrame ? frame : s.lastFrame + 1;
+    s.lastFrame = frame;
+    for (long f = first; f <= frame; ++f) {
+        s.previous = s.position;
+        for (int b = 0; b < kButtons; ++b) s.down[b] = s.up[b] = false;
+        s.keysDown.clear();
+        s.keysUp.clear();
+        if (s.queue.empty()) break;
+        if (s.queue.front().queuedInFrame >= f) continue;  // queued in or after frame f
+        QueuedEvent e = s.queue.front();
+        s.queue.pop_front();
+        Apply(s, e);
     }
     return s;
 }
@@ -122,22 +142,29 @@ Touch Input::GetTouch(int index) {
     return t;
 }
 
+namespace {
+void Queue(EventType type, const Vector2& position, int button, KeyCode key) {
+    Sync();
+    S().queue.push_back({type, position, button, key, Time::frameCount()});
+}
+}  // namespace
+
 void Input::InjectPointerDown(const Vector2& position, int button) {
-    if (ValidButton(button)) S().queue.push_back({EventType::Down, position, button, KeyCode::None});
+    if (ValidButton(button)) Queue(EventType::Down, position, button, KeyCode::None);
 }
-void Input::InjectPointerMove(const Vector2& position) { S().queue.push_back({EventType::Move, position, 0, KeyCode::None}); }
+void Input::InjectPointerMove(const Vector2& position) { Queue(EventType::Move, position, 0, KeyCode::None); }
 void Input::InjectPointerUp(const Vector2& position, int button) {
-    if (ValidButton(button)) S().queue.push_back({EventType::Up, position, button, KeyCode::None});
+    if (ValidButton(button)) Queue(EventType::Up, position, button, KeyCode::None);
 }
-void Input::InjectKeyDown(KeyCode key) { S().queue.push_back({EventType::KeyDown, {}, 0, key}); }
-void Input::InjectKeyUp(KeyCode key) { S().queue.push_back({EventType::KeyUp, {}, 0, key}); }
+void Input::InjectKeyDown(KeyCode key) { Queue(EventType::KeyDown, {}, 0, key); }
+void Input::InjectKeyUp(KeyCode key) { Queue(EventType::KeyUp, {}, 0, key); }
 
 void Input::SetPointerPosition(const Vector2& position) {
     Sync();
     S().position = position;
 }
 
-int Input::queuedEvents() { return static_cast<int>(S().queue.size()); }
+int Input::queuedEvents() { return static_cast<int>(Sync().queue.size()); }
 
 void Input::Reset() { S() = State{}; }
 

@@ -11,6 +11,12 @@ void Button::Press() {
     if (IsInteractable()) onClick_.Invoke();
 }
 
+void Button::OnPointerDown(PointerEventData& eventData) {
+    if (eventData.button == PointerEventData::InputButton::Left && IsInteractable()) pressed_ = true;
+}
+
+void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
     Press();

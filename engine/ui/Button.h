@@ -1,7 +1,8 @@
 #pragma once
-// A clickable element: a click on it (or on a child without a click handler of its own)
-// calls the click listeners while the button is interactable. A button that is not
-// interactable still takes the click, so its parents do not get it either.
+// A clickable element: a click on it (or on a child without handlers of its own) calls the
+// click listeners while the button is interactable. The button takes the press as well, so
+// a press handler on a parent does not steal its clicks; a button that is not interactable
+// still takes both, so its parents get neither.
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 class Graphic;
 
-class Button : public Component, public IPointerClickHandler {
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
@@ -26,11 +27,18 @@ public:
     // What a click does: calls the listeners when interactable.
     void Press();
 
+    // Held down by the pointer (for the pressed look).
+    bool isPressed() const { return pressed_; }
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnDisable() override { pressed_ = false; }
     static void Reflect(TypeBuilder<Button>& t);
 
 private:
     bool interactable_ = true;
+    bool pressed_ = false;
     Ref<Component> targetGraphic_;
     Event<> onClick_;
 };

@@ -207,8 +207,9 @@ void EventSystem::Process() {
 void EventSystem::HandleEnterExit(GameObject* newEnter) {
     PointerEventData& e = pointer_;
     if (!newEnter || !e.pointerEnter.get()) {
-        auto hovered = e.hovered;
-        for (auto& h : hovered) Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
+        // Left from the innermost object outwards.
+        for (GameObject* t = e.pointerEnter.get(); t; t = Parent(t))
+            Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
         e.hovered.clear();
         if (!newEnter) {
             e.pointerEnter = nullptr;
