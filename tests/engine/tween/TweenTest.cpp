@@ -109,10 +109,12 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(yoyo, 1);  // an odd number of yoyo loops ends at the end value
     EXPECT_EQ(steps, 3);
-    auto forever = FloatTween(5, 1).SetLoops(-1);
-    Run(10);
+    auto forever = FloatTween(5, 1).SetLoops(-1).SetEase(Ease::Linear);
+    Run(10.5f);
     EXPECT_TRUE(forever.IsActive());
-    forever.Kill();
+    EXPECT_NEAR(value, 3, 1e-3);  // half way from 1 to 5
+    forever.Kill(true);  // ends where the current loop ends
+    EXPECT_EQ(value, 5);
     EXPECT_FALSE(forever.IsActive());
 }
 
