@@ -105,3 +105,27 @@ TEST_F(GraphicsTest, VideoPlayerRecordsWhatItIsAskedToPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+class TextLinkTest : public uitest::UiTest {};
+
+TEST_F(TextLinkTest, FindsTheLinkUnderAPoint) {
+    auto* go = Element("Links", root(), {500, 500}, {600, 200}, false);
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetFontSize(30);
+    text->SetText("<link=\"https://a.example\">first</link>\n<link=https://b.example>second</link> plain");
+    ASSERT_EQ(text->Links().size(), 2u);
+    EXPECT_EQ(text->PlainText(), "first\nsecond plain");
+    auto font = text->font();
+    ASSERT_NE(font, nullptr);
+    const float lh = font->LineHeight(30);
+    // The rectangle spans 200 .. 800 across and 400 .. 600 up the screen; text starts top-left.
+    EXPECT_EQ(text->FindLinkAt({205, 600 - lh * 0.5f}, nullptr), "https://a.example");
+    EXPECT_EQ(text->FindLinkAt({205, 600 - lh * 1.5f}, nullptr), "https://b.example");
+    const float plainX = 200 + font->MeasureWidth(U"second p", 30);
+    EXPECT_EQ(text->FindLinkAt({plainX, 600 - lh * 1.5f}, nullptr), "");
+    EXPECT_EQ(text->FindLinkAt({205, 600 - lh * 2.5f}, nullptr), "") << "below the last line";
+}
+
+}  // namespace
