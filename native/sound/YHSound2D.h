@@ -1,6 +1,6 @@
 #pragma once
-// The game's 2D sound player: owns the application's audio listener and the persistent
-// mute switches. It lives on the root application object for the whole process.
+// The game's 2D sound player: keeps the master listener volume and the persistent Mute
+// switch. It lives on the root application object for the whole process.
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
