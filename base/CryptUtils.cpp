@@ -192,6 +192,12 @@ bool LzmaDecompress(const std::string& inFile, const std::string& outFile, std::
 }
 
 bool RunLzmaJob(bool compress, const std::string& inFile, const std::string& outFile, std::string& error) {
+    // Writing over the input would truncate it before it is read.
+    std::error_code sameEc;
+    if (inFile == outFile || fs::equivalent(inFile, outFile, sameEc)) {
+        error = "input and output are the same file";
+        return false;
+    }
     const bool ok = compress ? LzmaCompress(inFile, outFile, error) : LzmaDecompress(inFile, outFile, error);
     if (!ok) {
         std::error_code ec;
