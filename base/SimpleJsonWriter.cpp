@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/FileHelper.h"
+#include "base/TypeName.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/TypeRegistry.h"
@@ -10,7 +11,7 @@
 bool SimpleJsonWriter::WriteToString(const void* obj, std::type_index type, std::string& text) {
     text.clear();
     if (!obj || !engine::TypeRegistry::Find(type)) {
-        engine::Debug::LogError(std::string("SimpleJsonWriter: no registered fields for ") + type.name());
+        engine::Debug::LogError("SimpleJsonWriter: no registered fields for " + TypeNameOf(type));
         return false;
     }
     try {

@@ -2,6 +2,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>

@@ -2,6 +2,7 @@
 
 #include "base/CoroutineExecutor.h"
 #include "base/CoroutineManager.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineTest.h"
 

@@ -163,7 +163,7 @@ TEST_F(CryptUtilsTest, CiphersMatchKnownVectorsAndRoundTrip) {
 
     const std::string key = "MarrowValePloomKey2024!!", iv = "Ploom@MV";
     const std::string aesKey = "0123456789abcdef", aesIv = "fedcba9876543210";
-    for (const std::string text : {"", "x", "héllo, wörld", std::string(1000, 'q')}) {
+    for (const std::string& text : std::vector<std::string>{"", "x", "héllo, wörld", std::string(1000, 'q')}) {
         const std::string c = CryptUtils::EncryptC(text, key, iv);
         EXPECT_NE(c, text);
         EXPECT_EQ(CryptUtils::DecryptC(c, key, iv), text);

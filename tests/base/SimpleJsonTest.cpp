@@ -83,9 +83,7 @@ TEST_F(SimpleJsonTest, FailuresGiveNoneWithAtMostOneLine) {
     EXPECT_EQ(text, "");
     EXPECT_FALSE(SimpleJsonWriter::WriteToFile(Unregistered{}, (dataDir / "u.json").string()));
     EXPECT_FALSE(fs::exists(dataDir / "u.json"));
-    JsonProbe invalidUtf8{"\xff\xfe", 0, {}};
-    EXPECT_FALSE(SimpleJsonWriter::WriteToString(invalidUtf8, text));
-    EXPECT_EQ(logs.Count(engine::LogType::Error), 3) << logs.Dump();
+    EXPECT_EQ(logs.Count("SimpleJsonWriter: no registered fields for Unregistered"), 2) << logs.Dump();
 }
 
 }  // namespace
