@@ -66,6 +66,9 @@ bool ExtractEntry(zip_t* za, zip_uint64_t index, const std::string& target, std:
         error = zip_strerror(za);
         return false;
     }
+    // Replace rather than truncate: a truncated-and-rewritten file is flushed to disk on
+    // close by ext4, which makes re-extracting an archive many times slower.
+    ::unlink(target.c_str());
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + target;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/Crc32.h"
 #include "base/CryptUtils.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/EngineTest.h"
@@ -65,6 +66,23 @@ TEST_F(CryptUtilsTest, Crc32MatchesTheStandardCheckValues) {
     EXPECT_EQ(CryptUtils::CRC32FromFile(file.string()), CryptUtils::CRC32(std::string_view(data)));
     EXPECT_EQ(CryptUtils::CRC32FromFile((dataDir / "missing").string()), 0u);
     EXPECT_EQ(logs.Count(engine::LogType::Error), 1);
+}
+
+TEST_F(CryptUtilsTest, FastCrcAgreesWithTheTableForEveryLengthAndAlignment) {
+    std::mt19937 rng(3);
+    std::vector<std::uint8_t> data(5000);
+    for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+    const auto& table = CryptUtils::crcTable();
+    for (std::size_t offset : {0, 1, 3, 8}) {
+        for (std::size_t length : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 200, 1023, 4096 + 7}) {
+            std::uint32_t expected = 0xFFFFFFFFu;
+            for (std::size_t i = 0; i < length; ++i) expected = table[(expected ^ data[offset + i]) & 0xFF] ^ (expected >> 8);
+            EXPECT_EQ(CryptUtils::CRC32(data.data() + offset, length), ~expected) << offset << "+" << length;
+        }
+    }
+    // Fed in pieces, the running value continues where it stopped.
+    const std::uint32_t whole = Crc32::Update(0, data.data(), data.size());
+    EXPECT_EQ(Crc32::Update(Crc32::Update(0, data.data(), 100), data.data() + 100, data.size() - 100), whole);
 }
 
 TEST_F(CryptUtilsTest, Md5IsThirtyTwoUpperCaseHexDigits) {
