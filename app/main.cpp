@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
 
     engine::Engine::MarkMainThread();
     engine::Application::SetIdentifier("com.ploom.marrowvale");
+    engine::Application::SetProductName("marrowvale");
     if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
 
     auto scenes = engine::SceneManager::BuildScenes();
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
     engine::Engine::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -81,6 +82,8 @@ void DeliverQueues() {
         go->SendMessage(m.method, m.arg);
     }
     for (auto& [isFocus, value] : events) {
+        if (isFocus) Application::SetFocused(value);
+        else Application::SetPaused(value);
         std::vector<Ref<Component>> targets;
         for (Component* c : w.updateList) {
             if (c && c->awoken() && c->gameObject()->activeInHierarchy()) targets.emplace_back(c);

@@ -44,6 +44,10 @@ public:
     static void SetTemporaryCachePath(const std::filesystem::path& p);
     // Points every folder under one data folder (the --data-dir flag, and tests).
     static void SetDataDir(const std::filesystem::path& dir);
+    // The folder name under the XDG data and cache folders; the application sets it
+    // before the folders are first used.
+    static const std::string& productName();
+    static void SetProductName(const std::string& name);
 
     static void Quit();
     static bool isQuitRequested();
@@ -53,6 +57,9 @@ public:
 
     static bool isFocused();
     static bool isPaused();
+    // Set by the frame loop when it delivers focus and pause events.
+    static void SetFocused(bool focused);
+    static void SetPaused(bool paused);
 
     static std::string deviceUniqueIdentifier();
     static std::string deviceModel();

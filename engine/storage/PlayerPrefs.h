@@ -22,6 +22,7 @@ public:
     static void Save();
 
     // The file; by default "prefs.sqlite" in the persistent data folder, opened on first use.
+    // Saves and closes the current file first; an empty path goes back to the default.
     static void Open(const std::filesystem::path& file);
     // Drops pending writes without saving and closes the file (a simulated crash in tests).
     static void CloseWithoutSaving();
