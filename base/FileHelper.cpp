@@ -468,8 +468,12 @@ void FileHelper::DeleteAllChild(const std::string& path, int filter) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return;
     std::vector<fs::path> doomed;
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-        if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+    try {
+        for (const auto& entry : fs::directory_iterator(path, ec)) {
+            if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
     }
     for (const auto& p : doomed) fs::remove_all(p, ec);
 }

@@ -142,7 +142,13 @@ bool ZipHelper::CreateZip(const std::string& sourceFilePath, const std::string& 
     }
     const std::time_t now = static_cast<std::time_t>(engine::WallClock::NowUnixSeconds());
     std::string error;
-    if (!AddFolder(za, rootPath, now, error)) {
+    bool added = false;
+    try {
+        added = AddFolder(za, rootPath, now, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!added) {
         zip_discard(za);
         std::error_code ec;
         fs::remove(destinationZipFilePath, ec);
