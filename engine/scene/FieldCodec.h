@@ -176,12 +176,39 @@ template <class E>
 struct FieldCodec<std::optional<E>> {
     static bool Read(std::optional<E>& out, const Json& j, LoadContext* ctx, std::string& err) {
         if (j.is_null()) { out.reset(); return true; }
-        E v{};
-        if (!FieldCodec<E>::Read(v, j, ctx, err)) return false;
-        out = std::move(v);
+        // Read in place: an object reference inside is set later through its address.
+        const bool had = out.has_value();
+        if (!had) out.emplace();
+        if (!FieldCodec<E>::Read(*out, j, ctx, err)) {
+            if (!had) out.reset();
+            return false;
+        }
         return true;
     }
     static Json Write(const std::optional<E>& v) { return v ? FieldCodec<E>::Write(*v) : Json(nullptr); }
+};
+
+// A JSON object whose member names are the keys.
+template <class E>
+struct FieldCodec<std::map<std::string, E>> {
+    static bool Read(std::map<std::string, E>& out, const Json& j, LoadContext* ctx, std::string& err) {
+        if (j.is_null()) { out.clear(); return true; }
+        if (!j.is_object()) { err = "expected an object"; return false; }
+        std::map<std::string, E> items;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!FieldCodec<E>::Read(items[it.key()], it.value(), ctx, err)) {
+                err = "member \"" + it.key() + "\": " + err;
+                return false;
+            }
+        }
+        out = std::move(items);
+        return true;
+    }
+    static Json Write(const std::map<std::string, E>& v) {
+        Json o = Json::object();
+        for (const auto& [key, e] : v) o[key] = FieldCodec<E>::Write(e);
+        return o;
+    }
 };
 
 }  // namespace engine

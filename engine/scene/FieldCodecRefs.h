@@ -7,6 +7,8 @@
 #include <typeindex>
 
 #include "engine/core/Json.h"
+// Declares the primary FieldCodec (with its default argument) before the definition below.
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Resources.h"
 

@@ -48,6 +48,8 @@ public:
     // Replaces the Transform with a derived one (RectTransform), keeping tree and values.
     template <class T>
     T* ReplaceTransform();
+    // The same for a transform made elsewhere (the type registry's factory).
+    Transform* ReplaceTransform(std::unique_ptr<Transform> fresh);
 
     template <class T>
     T* GetComponent() const;
@@ -99,6 +101,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int slot_ = -1;  // position in the world's object list
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
 };

@@ -86,3 +86,15 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Here rather than in GameObject.h: both classes are complete only once this file is read.
+inline Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> fresh) {
+    if (!fresh) return transform_;
+    Transform* raw = fresh.get();
+    InstallTransform(std::move(fresh));
+    return raw;
+}
+
+}  // namespace engine

@@ -43,6 +43,11 @@ struct TypeInfo {
     std::type_index baseType = typeid(void);
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> createComponent;  // components only
+    // A field's accessors expect a pointer to the type that declared it. These turn a
+    // Component* of this type, or a pointer to this type, into the pointer its own fields
+    // and its base's fields expect (they differ when Component is not the first base).
+    void* (*fromComponent)(Component*) = nullptr;  // components only
+    void* (*toBase)(void*) = nullptr;              // components only
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -121,6 +126,8 @@ bool RegisterComponentType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     }
+    info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+    info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
     TypeInfo& stored = TypeRegistry::Add(std::move(info));
     TypeBuilder<T> b(stored);
     if (reflect) reflect(b);

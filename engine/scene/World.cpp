@@ -94,7 +94,10 @@ void WorldOps::DeactivateTree(GameObject* root) {
     }
 }
 
-void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) { World().objects.push_back(std::move(go)); }
+void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) {
+    go->slot_ = static_cast<int>(World().objects.size());
+    World().objects.push_back(std::move(go));
+}
 
 void WorldOps::RegisterComponent(Component* c) {
     auto& w = World();
@@ -148,15 +151,11 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     auto& objects = World().objects;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
-        for (auto& slot : objects) {
-            if (slot.get() == go) {
-                go->transform()->children_.clear();
-                go->transform()->parent_ = nullptr;
-                slot.reset();
-                ++World().objectsDirty;
-                break;
-            }
-        }
+        if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
+        go->transform()->children_.clear();
+        go->transform()->parent_ = nullptr;
+        objects[go->slot_].reset();
+        ++World().objectsDirty;
     }
 }
 
@@ -187,6 +186,7 @@ void WorldOps::CompactLists() {
     auto& w = World();
     if (w.objectsDirty > 0) {
         w.objects.erase(std::remove_if(w.objects.begin(), w.objects.end(), [](auto& p) { return !p; }), w.objects.end());
+        for (std::size_t i = 0; i < w.objects.size(); ++i) w.objects[i]->slot_ = static_cast<int>(i);
         w.objectsDirty = 0;
     }
     std::size_t out = 0;

@@ -1,0 +1,441 @@
+#include "engine/scene/ContentBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/scene/FieldAccess.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/PrefabLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+bool DerivesFromTransform(const TypeInfo& info) {
+    for (const TypeInfo* t = &info; t; t = t->base()) {
+        if (t->type == typeid(Transform) || t->baseType == typeid(Transform)) return true;
+    }
+    return false;
+}
+
+const TypeInfo* InfoOf(const Component& c) { return TypeRegistry::Find(std::type_index(typeid(c))); }
+
+std::string JoinItem(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// An object by path from the world's root objects (inactive ones included).
+GameObject* FindInWorld(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    for (GameObject* go : GameObject::AllObjects()) {
+        if (go->transform()->parent() || go->name() != first) continue;
+        if (rest.empty()) return go;
+        if (Transform* t = go->transform()->Find(rest)) return t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* FindUnder(GameObject* root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path.empty()) return root;
+    Transform* t = root->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+// One content file of the build: where its object paths start, and its name for errors.
+class ContentBuilder::File : public LoadContext {
+public:
+    enum class Kind { Template, Scene, Clone };
+
+    File(ContentBuilder& owner, std::string source) : owner_(owner), source_(std::move(source)) {}
+
+    void ResolveObject(const std::string& path, std::function<void(GameObject*)> set) override {
+        owner_.Queue({this, path, std::move(set), item ? *item : std::string(),
+                      "component \"" + (typeName ? *typeName : std::string()) + "\" field \"" +
+                          (fieldName ? *fieldName : std::string()) + "\""});
+    }
+    const std::string& Source() const override { return source_; }
+
+    GameObject* Resolve(const std::string& path) const {
+        switch (kind) {
+            case Kind::Template:
+                return FindUnder(root, path);
+            case Kind::Scene: {
+                if (path.empty()) return nullptr;
+                const auto slash = path.find('/');
+                const std::string first = path.substr(0, slash);
+                const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+                for (GameObject* r : roots) {
+                    if (r->name() != first) continue;
+                    if (GameObject* go = FindUnder(r, rest)) return go;
+                }
+                return nullptr;
+            }
+            case Kind::Clone:
+                if (path == originalPath) return root;
+                if (path.size() > originalPath.size() && path.compare(0, originalPath.size(), originalPath) == 0 &&
+                    path[originalPath.size()] == '/') {
+                    return FindUnder(root, path.substr(originalPath.size() + 1));
+                }
+                return FindInWorld(path);
+        }
+        return nullptr;
+    }
+
+    Kind kind = Kind::Template;
+    GameObject* root = nullptr;
+    std::vector<GameObject*> roots;
+    std::string originalPath;
+    // The object and field being read, for the error line of a reference that fails; each
+    // points at a string that outlives the read.
+    const std::string* item = nullptr;
+    const std::string* typeName = nullptr;
+    const std::string* fieldName = nullptr;
+
+private:
+    ContentBuilder& owner_;
+    std::string source_;
+};
+
+ContentBuilder::ContentBuilder() = default;
+ContentBuilder::~ContentBuilder() = default;
+
+ContentBuilder::File& ContentBuilder::AddFile(const std::string& source) {
+    files_.push_back(std::make_unique<File>(*this, source));
+    return *files_.back();
+}
+
+void ContentBuilder::Queue(Pending pending) { pending_.push_back(std::move(pending)); }
+
+void ContentBuilder::MarkDeserialized(Component& c) {
+    if (deserializedSet_.insert(&c).second) deserialized_.push_back(&c);
+}
+
+void ContentBuilder::Error(const File& file, const std::string& item, const std::string& what) const {
+    if (item.empty()) Debug::LogError("Content: \"" + file.Source() + "\": " + what);
+    else Debug::LogError("Content: \"" + file.Source() + "\" object \"" + item + "\": " + what);
+}
+
+GameObject* ContentBuilder::BuildTemplate(const Json& object, const std::string& source, Transform* parent) {
+    File& file = AddFile(source);
+    file.kind = File::Kind::Template;
+    templateStack_.push_back(source);
+    GameObject* go = BuildObject(object, file, parent, std::string(), -1);
+    templateStack_.pop_back();
+    file.root = go;
+    return go;
+}
+
+void ContentBuilder::BuildScene(const Json& objects, const std::string& source) {
+    File& file = AddFile(source);
+    file.kind = File::Kind::Scene;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (GameObject* go = BuildObject(objects[i], file, nullptr, std::string(), static_cast<int>(i))) {
+            file.roots.push_back(go);
+        }
+    }
+}
+
+GameObject* ContentBuilder::BuildClone(const Json& object, const std::string& source, const std::string& originalPath,
+                                       Transform* parent) {
+    File& file = AddFile(source);
+    file.kind = File::Kind::Clone;
+    file.originalPath = originalPath;
+    GameObject* go = BuildObject(object, file, parent, std::string(), -1);
+    file.root = go;
+    return go;
+}
+
+GameObject* ContentBuilder::BuildObject(const Json& entry, File& file, Transform* parent, const std::string& parentItem,
+                                        int index) {
+    if (!entry.is_object()) {
+        const std::string where = index < 0 ? parentItem : JoinItem(parentItem, "#" + std::to_string(index));
+        Error(file, where, "expected an object");
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto t = entry.find("template"); t != entry.end() && t->is_string()) name = t->get<std::string>();
+    if (auto it = entry.find("name"); it != entry.end()) {
+        if (it->is_string()) name = it->get<std::string>();
+        else Error(file, JoinItem(parentItem, name), "name: expected a text");
+    }
+    const std::string item = JoinItem(parentItem, name);
+    if (entry.contains("template")) return BuildTemplateEntry(entry, file, parent, item);
+
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    ApplyCommon(*go, entry, file, item);
+    if (auto it = entry.find("components"); it != entry.end()) AddComponents(*go, *it, file, item);
+    if (auto it = entry.find("transform"); it != entry.end()) {
+        std::string err;
+        if (!ApplyTransform(*go->transform(), *it, err)) Error(file, item, "transform " + err);
+    }
+    if (auto it = entry.find("children"); it != entry.end()) {
+        if (!it->is_array()) {
+            Error(file, item, "children: expected a list");
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], file, go->transform(), item, static_cast<int>(i));
+        }
+    }
+    return go;
+}
+
+void ContentBuilder::ApplyCommon(GameObject& go, const Json& entry, File& file, const std::string& item) {
+    if (auto it = entry.find("tag"); it != entry.end()) {
+        if (it->is_string()) go.SetTag(it->get<std::string>());
+        else Error(file, item, "tag: expected a text");
+    }
+    if (auto it = entry.find("layer"); it != entry.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) go.SetLayer(it->get<int>());
+        else Error(file, item, "layer: expected an integer from 0 to 31");
+    }
+    if (auto it = entry.find("active"); it != entry.end()) {
+        if (it->is_boolean()) go.SetActive(it->get<bool>());
+        else Error(file, item, "active: expected a boolean");
+    }
+}
+
+GameObject* ContentBuilder::BuildTemplateEntry(const Json& entry, File& file, Transform* parent, const std::string& item) {
+    const Json& pathJson = entry["template"];
+    if (!pathJson.is_string()) {
+        Error(file, item, "template: expected a template path");
+        return nullptr;
+    }
+    const std::string path = pathJson.get<std::string>();
+    if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) {
+        Error(file, item, "template \"" + path + "\" contains itself");
+        return nullptr;
+    }
+    ContentLoad outcome = ContentLoad::Loaded;
+    std::shared_ptr<Prefab> prefab = PrefabLoader::Load(path, outcome);
+    if (!prefab) {
+        if (outcome == ContentLoad::Missing) Error(file, item, "missing template \"" + path + "\"");
+        return nullptr;
+    }
+    File& nested = AddFile(path);
+    nested.kind = File::Kind::Template;
+    templateStack_.push_back(path);
+    GameObject* go = BuildObject(prefab->root, nested, parent, std::string(), -1);
+    templateStack_.pop_back();
+    nested.root = go;
+    if (!go) return nullptr;
+    if (auto it = entry.find("name"); it != entry.end() && it->is_string()) go->SetName(it->get<std::string>());
+    if (auto it = entry.find("overrides"); it != entry.end()) {
+        if (it->is_object()) ApplyOverrides(*go, *it, file, item);
+        else Error(file, item, "overrides: expected an object");
+    }
+    return go;
+}
+
+void ContentBuilder::ApplyOverrides(GameObject& go, const Json& overrides, File& file, const std::string& item) {
+    ApplyCommon(go, overrides, file, item);
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "tag" || key == "layer" || key == "active") continue;
+        if (key == "name") {
+            if (it->is_string()) go.SetName(it->get<std::string>());
+            else Error(file, item, "name: expected a text");
+            continue;
+        }
+        if (key == "transform") {
+            std::string err;
+            if (!ApplyTransform(*go.transform(), *it, err)) Error(file, item, "transform " + err);
+            continue;
+        }
+        // Any other member names a component type on the template's root.
+        const TypeInfo* wanted = TypeRegistry::Find(key);
+        Component* target = nullptr;
+        const TypeInfo* targetInfo = nullptr;
+        if (wanted) {
+            auto matches = [&](Component* c) {
+                const TypeInfo* info = c ? InfoOf(*c) : nullptr;
+                if (info && info->IsA(wanted)) {
+                    target = c;
+                    targetInfo = info;
+                    return true;
+                }
+                return false;
+            };
+            if (!matches(go.transform())) {
+                for (const auto& c : go.components()) {
+                    if (matches(c.get())) break;
+                }
+            }
+        }
+        if (!target) {
+            Error(file, item, "override of component \"" + key + "\": the template's root has no such component");
+            continue;
+        }
+        if (!it->is_object()) {
+            Error(file, item, "override of component \"" + key + "\": expected an object of fields");
+            continue;
+        }
+        ReadComponentFields(*target, *targetInfo, *it, file, item);
+    }
+}
+
+void ContentBuilder::AddComponents(GameObject& go, const Json& list, File& file, const std::string& item) {
+    if (!list.is_array()) {
+        Error(file, item, "components: expected a list");
+        return;
+    }
+    // A replacement transform goes in first, so no field read below points into the one
+    // it replaces.
+    for (const Json& entry : list) AddComponentEntry(go, entry, file, item, true);
+    for (const Json& entry : list) AddComponentEntry(go, entry, file, item, false);
+}
+
+void ContentBuilder::AddComponentEntry(GameObject& go, const Json& entry, File& file, const std::string& item,
+                                       bool transformPass) {
+    const Json* typeJson = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
+    if (!typeJson || !typeJson->is_string()) {
+        if (!transformPass) Error(file, item, "component without a type name");
+        return;
+    }
+    const std::string typeName = typeJson->get<std::string>();
+    const TypeInfo* info = TypeRegistry::Find(typeName);
+    if (!info || !info->isComponent) {
+        if (!transformPass) {
+            Error(file, item, info ? "\"" + typeName + "\" is not a component type" : "unknown component type \"" + typeName + "\"");
+        }
+        return;
+    }
+    const bool isTransform = DerivesFromTransform(*info);
+    if (isTransform != transformPass) return;
+    Component* component = nullptr;
+    if (isTransform) {
+        if (InfoOf(*go.transform()) == info) {
+            component = go.transform();
+        } else if (info->createComponent) {
+            std::unique_ptr<Component> made = info->createComponent();
+            auto* fresh = dynamic_cast<Transform*>(made.get());
+            if (fresh) {
+                made.release();
+                component = go.ReplaceTransform(std::unique_ptr<Transform>(fresh));
+            }
+        }
+    } else if (info->createComponent) {
+        component = go.AddComponent(info->createComponent());
+    }
+    if (!component) {
+        Error(file, item, "component type \"" + typeName + "\" cannot be created");
+        return;
+    }
+    if (auto it = entry.find("enabled"); it != entry.end()) {
+        if (it->is_boolean()) component->SetEnabled(it->get<bool>());
+        else Error(file, item, "component \"" + typeName + "\" enabled: expected a boolean");
+    }
+    if (auto it = entry.find("fields"); it != entry.end()) {
+        if (it->is_object()) ReadComponentFields(*component, *info, *it, file, item);
+        else Error(file, item, "component \"" + typeName + "\" fields: expected an object");
+    } else {
+        MarkDeserialized(*component);
+    }
+}
+
+void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, const Json& fields, File& file,
+                                         const std::string& item) {
+    void* obj = FieldAccess::PointerOf(info, &c);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        BoundField field = FieldAccess::Find(info, obj, it.key());
+        if (!field.info) {
+            Error(file, item, "component \"" + info.name + "\": unknown field \"" + it.key() + "\"");
+            continue;
+        }
+        file.item = &item;
+        file.typeName = &info.name;
+        file.fieldName = &field.info->name;
+        const std::size_t mark = pending_.size();
+        std::string err;
+        bool ok = false;
+        try {
+            ok = field.info->read(field.obj, it.value(), &file, err);
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
+        if (!ok) {
+            // A value that failed may have queued references into storage it then dropped.
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
+            Error(file, item, "component \"" + info.name + "\" field \"" + it.key() + "\": " + err);
+        }
+    }
+    file.item = file.typeName = file.fieldName = nullptr;
+    MarkDeserialized(c);
+}
+
+void ContentBuilder::Finish() {
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (Pending& p : pending) {
+        GameObject* go = p.file->Resolve(p.path);
+        if (!go) Error(*p.file, p.item, p.what + ": no object at \"" + p.path + "\"");
+        p.set(go);
+    }
+    std::vector<Component*> done;
+    done.swap(deserialized_);
+    deserializedSet_.clear();
+    for (Component* c : done) {
+        try {
+            c->OnAfterDeserialize();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Content: OnAfterDeserialize failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Content: OnAfterDeserialize failed");
+        }
+    }
+}
+
+bool ContentBuilder::ApplyTransform(Transform& t, const Json& j, std::string& err) {
+    if (!j.is_object()) {
+        err = "expected an object";
+        return false;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& what) {
+        if (ok) err = what;
+        ok = false;
+    };
+    if (auto it = j.find("position"); it != j.end()) {
+        Vector3 p = t.localPosition();
+        std::string why;
+        if (FieldCodec<Vector3>::Read(p, *it, nullptr, why)) t.SetLocalPosition(p);
+        else fail("position: " + why);
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        const Json& r = *it;
+        const bool quaternion = (r.is_array() && r.size() == 4) || (r.is_object() && r.contains("w"));
+        std::string why;
+        if (quaternion) {
+            Vector4 q{0, 0, 0, 1};
+            if (FieldCodec<Vector4>::Read(q, r, nullptr, why)) {
+                const float len = glm::length(q);
+                if (len > 1e-6f && std::isfinite(len)) t.SetLocalRotation(Quaternion(q.w / len, q.x / len, q.y / len, q.z / len));
+                else fail("rotation: not a rotation");
+            } else {
+                fail("rotation: " + why);
+            }
+        } else {
+            Vector3 e{0, 0, 0};
+            if (FieldCodec<Vector3>::Read(e, r, nullptr, why)) t.SetLocalRotation(math::Euler(e));
+            else fail("rotation: " + why);
+        }
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        Vector3 s = t.localScale();
+        std::string why;
+        if (FieldCodec<Vector3>::Read(s, *it, nullptr, why)) t.SetLocalScale(s);
+        else fail("scale: " + why);
+    }
+    return ok;
+}
+
+}  // namespace engine

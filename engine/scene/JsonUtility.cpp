@@ -1,0 +1,24 @@
+#include "engine/core/Log.h"
+#include "engine/scene/FieldAccess.h"
+#include "engine/scene/Prefab.h"
+
+namespace engine {
+
+bool JsonUtility::FromJsonOverwrite(const std::string& text, void* obj, std::type_index type) {
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info) {
+        Debug::LogError(std::string("JsonUtility: no registered type for ") + type.name());
+        return false;
+    }
+    std::optional<Json> j = JsonMapper::Parse("JsonUtility", text, type);
+    if (!j) return false;
+    // Members that fit are set even when another one does not; the rest keep their values.
+    std::string why;
+    if (!FieldAccess::Read(*info, obj, *j, nullptr, why)) {
+        JsonMapper::ReportMismatch("JsonUtility", type, why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
