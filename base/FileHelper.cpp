@@ -343,6 +343,21 @@ std::string FileHelper::ReadFileAllText(const std::string& fullPath) {
     return bytes ? StripBom(std::move(*bytes)) : std::string();
 }
 
+std::string FileHelper::ReadFileAllText(const std::string& fullPath, TextEncoding encoding) {
+    std::optional<std::string> bytes = ReadFileAllBytes(fullPath);
+    return bytes ? TextEncodings::Decode(*bytes, encoding) : std::string();
+}
+
+engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding encoding, TextCallback onFinished) {
+    std::string text;
+    bool done = false;
+    co_await ReadFileAllText(std::move(fullPath), [&text, &done](const std::string& t) {
+        text = t;
+        done = true;
+    });
+    if (done && onFinished) onFinished(encoding == TextEncoding::UTF8 ? text : TextEncodings::Decode(text, encoding));
+}
+
 engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback onFinished) {
     if (IsUrlPath(fullPath)) {
         UrlLoader loader(fullPath);
