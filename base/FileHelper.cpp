@@ -190,7 +190,7 @@ engine::Json PlistToJson(plist_t node) {
 
 engine::Json ReadPlistRoot(const std::string& path, bool wantArray) {
     std::optional<std::string> bytes = FileHelper::ReadFileAllBytes(FileHelper::StreamingAssetsPath(path));
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return nullptr;
     engine::Json root = FileHelper::ParsePlist(*bytes);
     if (root.is_null()) return nullptr;
     if (wantArray ? !root.is_array() : !root.is_object()) {

@@ -342,9 +342,10 @@ TEST_F(FileHelperTest, BadPropertyListsGiveNullWithOneLine) {
     WriteAll(streaming / "arr.plist", "<plist version=\"1.0\"><array><string>a</string></array></plist>");
     WriteAll(streaming / "bad.plist", "this is not a property list");
     WriteAll(streaming / "cut.plist", XmlPlist().substr(0, 120));
+    WriteAll(streaming / "empty.plist", "");
 
     EXPECT_EQ(FileHelper::ReadStreamingAssetsPlistArray("arr.plist"), engine::Json::parse(R"(["a"])"));
-    for (const char* name : {"bad.plist", "cut.plist", "arr.plist", "absent.plist"}) {
+    for (const char* name : {"bad.plist", "cut.plist", "empty.plist", "arr.plist", "absent.plist"}) {
         logs.Clear();
         EXPECT_TRUE(FileHelper::ReadStreamingAssetsPlist(name).is_null()) << name;
         EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << name << "\n" << logs.Dump();
