@@ -5,8 +5,11 @@
 #include <string>
 
 #include "base/CryptUtils.h"
+#include "base/SettingReader.h"
 #include "base/ZipHelper.h"
 #include "bench/base/BenchInputs.h"
+#include "engine/app/Application.h"
+#include "engine/storage/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -77,5 +80,22 @@ void BM_Tool_unzip(benchmark::State& state) {
     RunTool(state, "unzip -q -o " + BenchInputs::ManyEntryZip() + " -d " + BenchInputs::Folder() + "/tool-unzip");
 }
 BENCHMARK(BM_Tool_unzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// One access to the settings as the text lookup makes it, once per looked-up string: the
+// overlay file is checked for changes but neither read nor parsed again.
+void BM_SettingReaderAccess(benchmark::State& state) {
+    engine::Resources::SetRoot(fs::path(MV_SOURCE_DIR) / "assets" / "Resources");
+    engine::Application::SetStreamingAssetsPath(fs::path(MV_SOURCE_DIR) / "assets" / "StreamingAssets");
+    if (!SettingReader::ScriptableObject()) {
+        state.SkipWithError("no packaged SettingAsset");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(SettingReader::ScriptableObject()->Language);
+}
+BENCHMARK(BM_SettingReaderAccess)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
