@@ -1,0 +1,527 @@
+#include "base/FileHelper.h"
+
+#include <plist/plist.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "base/CryptUtils.h"
+#include "base/UrlLoader.h"
+#include "engine/app/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string StripBom(std::string text) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF) {
+        text.erase(0, 3);
+    }
+    return text;
+}
+
+bool ReadLocalFile(const std::string& path, std::string& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Cannot open file: " + path;
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        error = "Cannot read file: " + path;
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(out.data(), size)) {
+        error = "Cannot read file: " + path;
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+// Fetches an address on the caller's thread, giving up after the real-time limit.
+bool FetchBlocking(const std::string& url, std::string& out, std::string& error) {
+    UrlLoader loader(url);
+    const double start = engine::RealClock::Now();
+    while (!loader.Poll(5)) {
+        if (engine::RealClock::Now() - start > FileHelper::kBlockingReadLimitSeconds) {
+            loader.Dispose();
+            error = "timed out after 10 s";
+            return false;
+        }
+    }
+    if (!loader.error().empty()) {
+        error = loader.error();
+        return false;
+    }
+    out = loader.bytes();
+    return true;
+}
+
+bool EnsureFolderOf(const std::string& path, std::string& error) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "Cannot create folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool WriteWhole(const std::string& path, const void* bytes, std::size_t length, bool createFolder) {
+    std::string error;
+    if (createFolder && !EnsureFolderOf(path, error)) {
+        engine::Debug::LogError(error);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        engine::Debug::LogError("Cannot write file: " + path);
+        return false;
+    }
+    if (bytes && length > 0) out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(length));
+    out.close();
+    if (!out) {
+        engine::Debug::LogError("Cannot write file: " + path);
+        std::error_code ec;
+        fs::remove(path, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string Iso8601(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+engine::Json PlistToJson(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_DICT: {
+            engine::Json obj = engine::Json::object();
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            while (true) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!value) {
+                    std::free(key);
+                    break;
+                }
+                obj[key ? key : ""] = PlistToJson(value);
+                std::free(key);
+            }
+            std::free(it);
+            return obj;
+        }
+        case PLIST_ARRAY: {
+            engine::Json arr = engine::Json::array();
+            const std::uint32_t n = plist_array_get_size(node);
+            for (std::uint32_t i = 0; i < n; ++i) arr.push_back(PlistToJson(plist_array_get_item(node, i)));
+            return arr;
+        }
+        case PLIST_BOOLEAN: {
+            std::uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            return b != 0;
+        }
+        case PLIST_UINT: {
+            // The library keeps every integer as 64 unsigned bits; negative ones come back
+            // as their two's-complement pattern.
+            std::uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            return static_cast<std::int64_t>(v);
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            return d;
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char* s = nullptr;
+            if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_val(node, &s);
+            else plist_get_key_val(node, &s);
+            std::string text = s ? s : "";
+            std::free(s);
+            return text;
+        }
+        case PLIST_DATE: {
+            std::int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            constexpr std::int64_t kAppleEpoch = 978307200;  // 2001-01-01 in Unix seconds
+            return Iso8601(kAppleEpoch + sec);
+        }
+        case PLIST_DATA: {
+            char* data = nullptr;
+            std::uint64_t length = 0;
+            plist_get_data_val(node, &data, &length);
+            std::string b64 = CryptUtils::ToBase64(reinterpret_cast<const std::uint8_t*>(data), length);
+            std::free(data);
+            return b64;
+        }
+        case PLIST_UID: {
+            std::uint64_t v = 0;
+            plist_get_uid_val(node, &v);
+            return v;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+engine::Json ReadPlistRoot(const std::string& path, bool wantArray) {
+    std::optional<std::string> bytes = FileHelper::ReadFileAllBytes(FileHelper::StreamingAssetsPath(path));
+    if (!bytes || bytes->empty()) return nullptr;
+    engine::Json root = FileHelper::ParsePlist(*bytes);
+    if (root.is_null()) return nullptr;
+    if (wantArray ? !root.is_array() : !root.is_object()) {
+        engine::Debug::LogError(std::string("Property list root is not ") + (wantArray ? "an array: " : "a dictionary: ") + path);
+        return nullptr;
+    }
+    return root;
+}
+
+}  // namespace
+
+bool FileHelper::CopyFile(const std::string& src, const std::string& dest, bool overwrite) {
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) return false;
+    std::string error;
+    if (!EnsureFolderOf(dest, error)) {
+        engine::Debug::LogError(error);
+        return false;
+    }
+    fs::copy_file(src, dest, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
+    if (ec) {
+        engine::Debug::LogError("Cannot copy " + src + " to " + dest + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileHelper::IsIgnoreFile(const std::string& fileName, const std::vector<std::string>& ignoreExtensions) {
+    const std::string ext = fs::path(fileName).extension().string();
+    for (const auto& e : ignoreExtensions) {
+        if (e == ext) return true;
+    }
+    return false;
+}
+
+bool FileHelper::IsIgnoreFolder(const std::string& fullName, const std::vector<std::string>& ignoreFolders) {
+    std::string trimmed = fullName;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    const std::string last = fs::path(trimmed).filename().string();
+    for (const auto& f : ignoreFolders) {
+        if (f == last) return true;
+    }
+    return false;
+}
+
+bool FileHelper::CopyDirectoryAllChildren(const std::string& srcFolder, const std::string& destFolder,
+                                          const std::vector<std::string>& ignoreExtensions,
+                                          const std::vector<std::string>& ignoreFolders, bool isCover,
+                                          const std::function<void(const std::string&)>& notifyCallback) {
+    if (IsIgnoreFolder(srcFolder, ignoreFolders)) return true;
+    std::string dest = destFolder;
+    if (dest.empty() || dest.back() != '/') dest += '/';
+    std::error_code ec;
+    try {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(srcFolder)) {
+            if (entry.is_directory()) {
+                folders.push_back(entry.path());
+                continue;
+            }
+            if (!entry.is_regular_file()) continue;
+            const std::string target = dest + entry.path().filename().string();
+            if (IsIgnoreFile(target, ignoreExtensions)) continue;
+            if (fs::exists(target)) {
+                if (!isCover) continue;
+                fs::remove(target);
+            }
+            if (!fs::exists(dest)) {
+                fs::create_directories(dest);
+                fs::permissions(dest, fs::status(srcFolder).permissions());
+            }
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            if (notifyCallback) notifyCallback(target);
+        }
+        bool ok = true;
+        for (const auto& folder : folders) {
+            ok = CopyDirectoryAllChildren(folder.string(), dest + folder.filename().string(), ignoreExtensions,
+                                          ignoreFolders, isCover, notifyCallback) && ok;
+        }
+        return ok;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
+        return false;
+    }
+}
+
+bool FileHelper::WriteTextToFile(const std::string& path, const std::string& text) {
+    return WriteBytesToFile(path, text.data(), text.size());
+}
+
+bool FileHelper::WriteBytesToFile(const std::string& path, const void* bytes, std::size_t length) {
+    return WriteWhole(path, bytes, length, true);
+}
+
+bool FileHelper::CreateAssetbundleFile(const std::string& path, const void* bytes, std::size_t length) {
+    return WriteWhole(path, bytes, length, false);
+}
+
+int FileHelper::GetAllFileSize(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    long long total = 0;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code sizeEc;
+        if (it->is_regular_file(sizeEc)) {
+            auto size = it->file_size(sizeEc);
+            if (!sizeEc) total += static_cast<long long>(size / 1024);
+        }
+    }
+    return static_cast<int>(total);
+}
+
+std::int64_t FileHelper::GetFileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+std::uint32_t FileHelper::GetFileCrc(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return 0;
+    return CryptUtils::CRC32FromFile(path);
+}
+
+std::optional<std::string> FileHelper::ReadFileAllBytes(const std::string& fullPath) {
+    std::string bytes;
+    std::string error;
+    if (IsUrlPath(fullPath)) {
+        if (!FetchBlocking(fullPath, bytes, error)) {
+            engine::Debug::LogError("Load failed: " + fullPath + " " + error);
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fullPath, ec)) {
+        engine::Debug::LogError("File not exist at: " + fullPath);
+        return std::nullopt;
+    }
+    if (!ReadLocalFile(fullPath, bytes, error)) {
+        engine::Debug::LogError(error);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string FileHelper::ReadFileAllText(const std::string& fullPath) {
+    std::optional<std::string> bytes = ReadFileAllBytes(fullPath);
+    return bytes ? StripBom(std::move(*bytes)) : std::string();
+}
+
+engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback onFinished) {
+    if (IsUrlPath(fullPath)) {
+        UrlLoader loader(fullPath);
+        while (!loader.Poll()) co_await engine::NextFrame{};
+        if (!loader.error().empty()) engine::Debug::LogError("Load failed: " + fullPath + " " + loader.error());
+        std::string text = StripBom(loader.bytes());
+        loader.Dispose();
+        if (onFinished) onFinished(text);
+        co_return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fullPath, ec)) {
+        engine::Debug::LogError("File not exist at: " + fullPath);
+        if (onFinished) onFinished(std::string());
+        co_return;
+    }
+    co_await engine::NextFrame{};
+    std::string bytes;
+    std::string error;
+    if (!ReadLocalFile(fullPath, bytes, error)) engine::Debug::LogError(error);
+    if (onFinished) onFinished(StripBom(std::move(bytes)));
+}
+
+std::string FileHelper::StreamingAssetsPath(const std::string& path) {
+    const std::string base = engine::Application::streamingAssetsPath().string();
+    if (IsUrlPath(base)) return base + (base.empty() || base.back() == '/' ? "" : "/") + path;
+    return (fs::path(base) / path).string();
+}
+
+std::string FileHelper::ReadStreamingAssetsFileAllText(const std::string& path) {
+    return ReadFileAllText(StreamingAssetsPath(path));
+}
+
+engine::Routine FileHelper::ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished) {
+    return ReadFileAllText(StreamingAssetsPath(path), std::move(onFinished));
+}
+
+engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::string dest) {
+    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    if (IsUrlPath(src)) {
+        UrlLoader loader(src);
+        while (!loader.Poll()) co_await engine::NextFrame{};
+        if (!loader.error().empty()) {
+            engine::Debug::LogError(loader.error() + "\nurl:" + loader.url() + "\nsrc :" + src + "\ndest:" + dest);
+            co_return;
+        }
+        std::string bytes = loader.bytes();
+        loader.Dispose();
+        WriteBytesToFile(dest, bytes);
+        co_return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) {
+        engine::Debug::LogError("Not exist: " + src);
+        co_return;
+    }
+    std::string bytes;
+    std::string error;
+    if (!ReadLocalFile(src, bytes, error)) {
+        engine::Debug::LogError(error);
+        co_return;
+    }
+    WriteBytesToFile(dest, bytes);
+}
+
+bool FileHelper::SyncCopyStreamingAssetsToFile(const std::string& srcPath, const std::string& dest) {
+    std::string src = srcPath;
+    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    std::string bytes;
+    std::string error;
+    if (IsUrlPath(src)) {
+        if (!FetchBlocking(src, bytes, error)) {
+            engine::Debug::LogError(error + ":" + src + " src:" + src + " dest:" + dest);
+            return false;
+        }
+        return WriteBytesToFile(dest, bytes);
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) {
+        engine::Debug::LogError("Not exist: " + src);
+        return false;
+    }
+    if (!ReadLocalFile(src, bytes, error)) {
+        engine::Debug::LogError(error);
+        return false;
+    }
+    return WriteBytesToFile(dest, bytes);
+}
+
+void FileHelper::DeleteFile(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    fs::remove(path + name, ec);
+}
+
+void FileHelper::ConfirmDirectory(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
+}
+
+bool FileHelper::DeleteFiles(const std::string& path, const std::string& filesName) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return false;
+    const fs::path file = fs::path(path) / filesName;
+    if (!fs::is_regular_file(file, ec)) return false;
+    return fs::remove(file, ec) && !ec;
+}
+
+int FileHelper::AttributesOf(const std::string& path) {
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (ec) return 0;
+    int attributes = 0;
+    if (fs::is_directory(st)) attributes |= static_cast<int>(FileAttributes::Directory);
+    if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) attributes |= static_cast<int>(FileAttributes::ReadOnly);
+    const std::string name = fs::path(path).filename().string();
+    if (!name.empty() && name[0] == '.') attributes |= static_cast<int>(FileAttributes::Hidden);
+    if (attributes == 0) attributes = static_cast<int>(FileAttributes::Normal);
+    return attributes;
+}
+
+void FileHelper::DeleteAllChild(const std::string& path, int filter) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return;
+    std::vector<fs::path> doomed;
+    for (const auto& entry : fs::directory_iterator(path, ec)) {
+        if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+    }
+    for (const auto& p : doomed) fs::remove_all(p, ec);
+}
+
+std::string FileHelper::AbsoluteToRelativePath(const std::string& rootPath, const std::string& absolutePath) {
+    std::string path = absolutePath;
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    const std::size_t at = rootPath.empty() ? std::string::npos : path.rfind(rootPath);
+    if (at == std::string::npos) return path;
+    std::size_t rest = at + rootPath.size();
+    if (rest < path.size() && path[rest] == '/') ++rest;
+    return path.substr(rest);
+}
+
+std::string FileHelper::GetPathWithoutExtension(const std::string& fullName) {
+    const std::size_t dot = fullName.rfind('.');
+    return dot == std::string::npos ? fullName : fullName.substr(0, dot);
+}
+
+std::string FileHelper::CreateFileName(const std::string& path, long long no, const std::string& suffix, int minDigits) {
+    std::string digits = std::to_string(no < 0 ? -static_cast<unsigned long long>(no) : static_cast<unsigned long long>(no));
+    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    return path + (no < 0 ? "-" : "") + digits + suffix;
+}
+
+std::string FileHelper::GetWritableFolderPath(const std::string& folder) {
+    const std::string full = engine::Application::persistentDataPath().string() + "/" + folder;
+    ConfirmDirectory(full);
+    return full;
+}
+
+std::string FileHelper::GetTemporaryFolderPath() { return engine::Application::temporaryCachePath().string() + "/"; }
+
+std::string FileHelper::GetCachesFolderPath(const std::string& folder) { return GetWritableFolderPath(folder); }
+
+engine::Json FileHelper::ReadStreamingAssetsPlist(const std::string& path) { return ReadPlistRoot(path, false); }
+
+engine::Json FileHelper::ReadStreamingAssetsPlistArray(const std::string& path) { return ReadPlistRoot(path, true); }
+
+engine::Json FileHelper::ParsePlist(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > UINT32_MAX) {
+        engine::Debug::LogError("Invalid property list");
+        return nullptr;
+    }
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    if (!root) {
+        engine::Debug::LogError("Invalid property list");
+        return nullptr;
+    }
+    engine::Json json = PlistToJson(root);
+    plist_free(root);
+    return json;
+}
