@@ -381,7 +381,8 @@ engine::Routine FileHelper::ReadStreamingAssetsFileAllText(std::string path, Tex
 }
 
 engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::string dest) {
-    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    // Plain paths become file addresses; an address keeps its own scheme.
+    if (src.find("///") == std::string::npos && !IsUrlPath(src)) src = "file:///" + src;
     if (IsUrlPath(src)) {
         UrlLoader loader(src);
         while (!loader.Poll()) co_await engine::NextFrame{};
@@ -410,7 +411,7 @@ engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::stri
 
 bool FileHelper::SyncCopyStreamingAssetsToFile(const std::string& srcPath, const std::string& dest) {
     std::string src = srcPath;
-    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    if (src.find("///") == std::string::npos && !IsUrlPath(src)) src = "file:///" + src;
     std::string bytes;
     std::string error;
     if (IsUrlPath(src)) {
@@ -467,8 +468,12 @@ void FileHelper::DeleteAllChild(const std::string& path, int filter) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return;
     std::vector<fs::path> doomed;
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-        if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+    try {
+        for (const auto& entry : fs::directory_iterator(path, ec)) {
+            if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
     }
     for (const auto& p : doomed) fs::remove_all(p, ec);
 }
