@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
     engine::Application::SetIdentifier("com.ploom.marrowvale");
     engine::Application::SetProductName("marrowvale");
     if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
+    // The phone's native layer, played by the desktop; its files sit in the data folder.
+    platform::Platform::Install(std::make_shared<platform::DesktopPlatform>(engine::Application::persistentDataPath()));
 
     auto scenes = engine::SceneManager::BuildScenes();
     if (scenes.empty()) {
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
     }
 
     engine::PlayerPrefs::Close();
+    // Before the engine goes: the platform side's pending callbacks hang on a frame system.
+    platform::Platform::Uninstall();
     engine::Engine::Shutdown();
     return 0;
 }

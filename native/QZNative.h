@@ -1,0 +1,98 @@
+#pragma once
+// The game's only road to the phone's native layer. Every native operation is a numbered
+// action sent through one of three transport calls; the platform side answers later with
+// "tag#$#value#$#action" texts that the root application object hands to Native_Callback.
+// One instance per process (Instance), never destroyed. Main thread only.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace TARVI {
+
+class QZNative {
+public:
+    using RewardedVideoCallbackDelegate = std::function<void(const std::string& key, int tag)>;
+    using HuaWeiGiftCodeDelegate = std::function<void()>;
+    // The answer to a void-with-callback call: (tag, value).
+    using ActionCallback = std::function<void(int tag, const std::string& value)>;
+
+    // Created as the Android variant on first use; lives for the process.
+    static QZNative* Instance();
+    virtual ~QZNative() = default;
+
+    engine::Event<> OnRealNameAuthenticationSuceess;  // callback 8002
+    engine::Event<> OnRealNameAuthenticationUIClose;  // callback 8003
+    // A purchase (callback 11) also removes ads and the banner.
+    bool s_removeAdsByPurchaseAnything = true;
+    std::function<void(const std::string& productId)> OnInAppPurchaseRetrySuccess;  // callback 11
+    std::function<void(const std::string&)> OnSubscription;                         // callback 127
+    std::function<void(const std::string&)> OnIapFail;                              // callback 129
+    engine::Event<> OnInterstitialStart;                                            // callback 119
+    engine::Event<> OnInterstitialClose;                                            // callback 120
+    std::function<void()> OnInterstitialFail;                                       // callback 121
+    std::function<void()> OnFeedListShow;                                           // callback 141
+    std::function<void()> OnFeedListHide;                                           // callback 142
+    engine::Event<int> OnAdsClick;                                                  // callback 122, the ad kind
+    RewardedVideoCallbackDelegate OnRewardedVideoReward;                            // callback 53
+    engine::Event<const std::string&, int> OnRewardedVideoStart;                    // callback 54 (key, tag)
+    engine::Event<const std::string&, int> OnRewardedVideoClose;                    // callback 55 (key, tag)
+    std::function<void(int reason)> OnRewardedVideoNotReady;
+    HuaWeiGiftCodeDelegate OnHuaWeiGiftCodeSuccessed;  // callback 109
+    std::function<void()> OnShowGDPRDialog;            // callback 131
+    const std::vector<std::string> ACTION_MESSAGE_SEPARATOR{"#$#"};
+    bool s_started = false;
+    // Key of the last rewarded video asked for; the reward callbacks apply to it.
+    std::string s_lastRewardedVideoKey;
+    // Kept from the last void-with-callback call; receives callbacks no row handles.
+    ActionCallback last_callback_delegate;
+    // Rewarded-video unlock flags, in memory only.
+    std::map<std::string, bool> s_rewardItemUnlockedMap;
+
+    virtual void Start(const std::string& packageId);
+    virtual void SetTarviNativeAndroidVersion(int version) = 0;
+    virtual void CheckIapPurchaseFinish() = 0;
+    // True from installation until the second launch's Start.
+    virtual bool IsFirstRunAfterInstall();
+
+    // --- transport; operations without a parameter send "" ---
+    virtual void CallAction_Void(int action, const std::string& param) = 0;
+    // Keeps callback (also an empty one) in last_callback_delegate, then sends.
+    virtual void CallAction_Void_Callback(int action, int tag, const std::string& param, ActionCallback callback) = 0;
+    // Synchronous; whatever text the platform side answers.
+    virtual std::string CallAction_Retstr(int action, const std::string& param) = 0;
+
+    // Sends the message with one text argument to every active object's components that
+    // registered a method of that name; objects without one are skipped.
+    virtual void Broadcast(const std::string& message, const std::string& argument);
+    // Entry of every native message.
+    virtual void Native_Callback(const std::string& message);
+    // The callback switch; true when the action was handled.
+    virtual bool HandleActionCallback(int tag, const std::string& value, int action);
+
+    virtual void SetInAppPurchased(const std::string& productId, bool bought);
+    virtual void RemoveBanner();
+    virtual std::string GetChannelName() = 0;
+    virtual bool IsRewardItemUnlocked(const std::string& key);
+    virtual void SetRewardItemUnlocked(const std::string& key, bool unlocked);
+    virtual bool IsAdsRemoved();
+    virtual void SetAdsRemoved(bool removed);
+
+    // The first non-empty answer of GetChannelName, asked again while it is empty.
+    std::string CachedChannelName();
+
+protected:
+    QZNative() = default;
+
+private:
+    // Master listener volume back to 1 after an ad, unless the sound player's Mute is on.
+    static void RestoreVolume();
+    static void SilenceVolume();
+    void OnPurchaseSucceeded(const std::string& productId, bool& handled);
+
+    std::string cachedChannelName_;
+};
+
+}  // namespace TARVI
