@@ -230,6 +230,11 @@ void Engine::RemoveSystem(int token) {
     s.erase(std::remove_if(s.begin(), s.end(), [token](auto& e) { return e.token == token; }), s.end());
 }
 
+bool Engine::HasSystem(int token) {
+    auto& s = detail::World().systems;
+    return std::any_of(s.begin(), s.end(), [token](auto& e) { return e.token == token; });
+}
+
 void Engine::Shutdown() {
     auto& w = detail::World();
     std::vector<Ref<GameObject>> roots;

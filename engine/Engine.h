@@ -31,6 +31,8 @@ public:
     // Systems hook into a phase; lower order runs first. Returns a token for RemoveSystem.
     static int AddSystem(FramePhase phase, int order, std::function<void()> fn);
     static void RemoveSystem(int token);
+    // False once the system was removed (Shutdown removes every system).
+    static bool HasSystem(int token);
 
     // Destroys every object (persistent ones too), clears routines, systems, queues and time.
     static void Shutdown();
