@@ -72,6 +72,12 @@ float NullAudioBackend::LowPassCutoff(int voice) const {
     return it == voices_.end() ? -1.f : it->second.cutoff;
 }
 
+std::vector<int> NullAudioBackend::ActiveVoices() const {
+    std::vector<int> ids;
+    for (const auto& [id, v] : voices_) ids.push_back(id);
+    return ids;
+}
+
 bool NullAudioBackend::IsPaused(int voice) const {
     auto it = voices_.find(voice);
     return it != voices_.end() && it->second.paused;

@@ -2,6 +2,7 @@
 // A silent backend whose voices advance with the engine's unscaled frame time, so tests
 // can ask what is sounding after a number of frames. The default backend.
 #include <map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -27,6 +28,7 @@ public:
     float LowPassCutoff(int voice) const;
     bool IsPaused(int voice) const;
     int ActiveVoiceCount() const { return static_cast<int>(voices_.size()); }
+    std::vector<int> ActiveVoices() const;
 
 private:
     struct Voice {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 

@@ -6,8 +6,4 @@ void Mask::Reflect(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::sho
 
 ENGINE_REGISTER_COMPONENT(Mask, Component) { Mask::Reflect(t); }
 
-// The rectangle-only form; it clips exactly like Mask.
-class RectMask2D : public Mask {};
-ENGINE_REGISTER_COMPONENT(RectMask2D, Mask) {}
-
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "engine/ui/RectTransform.h"
 
@@ -9,19 +10,51 @@ namespace engine {
 
 namespace {
 
-bool IsRichTag(const std::string& text, std::size_t open, std::size_t& close) {
-    static const char* const kTags[] = {"color", "b", "i", "size", "material", "quad"};
+// The tag starting at open, when it is one of the rich-text tags; close is its '>'.
+bool IsRichTag(const std::u32string& text, std::size_t open, std::size_t& close, std::u32string& name, bool& closing,
+               std::u32string& value) {
+    static const char* const kTags[] = {"color", "b", "i", "size", "material", "quad", "link"};
     std::size_t p = open + 1;
-    if (p < text.size() && text[p] == '/') ++p;
+    closing = p < text.size() && text[p] == U'/';
+    if (closing) ++p;
     std::size_t nameEnd = p;
-    while (nameEnd < text.size() && std::isalpha(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
-    std::string name = text.substr(p, nameEnd - p);
+    while (nameEnd < text.size() && text[nameEnd] < 128 && std::isalpha(static_cast<int>(text[nameEnd]))) ++nameEnd;
+    name = text.substr(p, nameEnd - p);
     bool known = false;
-    for (const char* t : kTags) known = known || name == t;
+    for (const char* t : kTags) known = known || name == std::u32string(t, t + std::char_traits<char>::length(t));
     if (!known) return false;
-    if (nameEnd >= text.size() || (text[nameEnd] != '>' && text[nameEnd] != '=' && text[nameEnd] != ' ')) return false;
-    close = text.find('>', nameEnd);
-    return close != std::string::npos;
+    if (nameEnd >= text.size() || (text[nameEnd] != U'>' && text[nameEnd] != U'=' && text[nameEnd] != U' ')) return false;
+    close = text.find(U'>', nameEnd);
+    if (close == std::u32string::npos) return false;
+    value.clear();
+    if (text[nameEnd] == U'=') {
+        value = text.substr(nameEnd + 1, close - nameEnd - 1);
+        if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+    }
+    return true;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
 }
 
 struct Metrics {
@@ -29,21 +62,33 @@ struct Metrics {
     float size;
     float Advance(char32_t c) const { return font ? font->Advance(c, size) : size * 0.5f; }
     float LineHeight() const { return font ? font->LineHeight(size) : size * 1.15f; }
-    float Width(const std::u32string& s) const {
+    float Width(const std::u32string& s, std::size_t begin = 0, std::size_t end = std::u32string::npos) const {
         float w = 0;
-        for (char32_t c : s) w += Advance(c);
+        for (std::size_t i = begin; i < std::min(end, s.size()); ++i) w += Advance(s[i]);
         return w;
     }
 };
 
 }  // namespace
 
-std::string Text::StripRichText(const std::string& text) {
-    std::string out;
+std::u32string Text::StripRichText(const std::u32string& text, std::vector<TextLink>* links) {
+    std::u32string out;
     out.reserve(text.size());
+    std::vector<TextLink> open;
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t close = 0;
-        if (text[i] == '<' && IsRichTag(text, i, close)) {
+        std::u32string name, value;
+        bool closing = false;
+        if (text[i] == U'<' && IsRichTag(text, i, close, name, closing, value)) {
+            if (links && name == U"link") {
+                if (!closing) {
+                    open.push_back({EncodeUtf8(value), out.size(), out.size()});
+                } else if (!open.empty()) {
+                    open.back().end = out.size();
+                    links->push_back(open.back());
+                    open.pop_back();
+                }
+            }
             i = close;
             continue;
         }
@@ -52,65 +97,121 @@ std::string Text::StripRichText(const std::string& text) {
     return out;
 }
 
+std::string Text::StripRichText(const std::string& text) { return EncodeUtf8(StripRichText(DecodeUtf8(text), nullptr)); }
+
 std::string Text::PlainText() const { return supportRichText_ ? StripRichText(text_) : text_; }
 
 std::shared_ptr<Font> Text::font() const { return font_ ? font_ : Font::Default(); }
 
-std::vector<std::u32string> Text::Lines(float size, float width) const {
+std::vector<std::pair<std::size_t, std::size_t>> Text::LineSpans(float size, float width) const {
     Metrics m{font(), size};
-    std::u32string all = DecodeUtf8(PlainText());
-    std::vector<std::u32string> lines;
+    const std::u32string all = DecodeUtf8(PlainText());
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const bool wrap = width > 0 && horizontalOverflow_ == HorizontalWrapMode::Wrap;
     std::size_t start = 0;
     while (true) {
         std::size_t nl = all.find(U'\n', start);
-        std::u32string para = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
-        if (width <= 0 || horizontalOverflow_ == HorizontalWrapMode::Overflow) {
-            lines.push_back(para);
+        const std::size_t paraEnd = nl == std::u32string::npos ? all.size() : nl;
+        if (!wrap) {
+            spans.emplace_back(start, paraEnd);
         } else {
-            std::u32string line;
+            std::size_t lineBegin = start, lineEnd = start;
             float lineWidth = 0;
-            std::size_t i = 0;
-            while (i < para.size()) {
-                // The next word with the spaces before it.
+            bool lineEmpty = true;
+            // Starts a line with the word at [wordStart, wordEnd); a word wider than the
+            // line is broken between characters.
+            auto beginLine = [&](std::size_t wordStart, std::size_t wordEnd) {
+                std::size_t b = wordStart;
+                float w = m.Width(all, b, wordEnd);
+                while (w > width && wordEnd - b > 1) {
+                    std::size_t fit = b;
+                    float acc = 0;
+                    while (fit < wordEnd && acc + m.Advance(all[fit]) <= width) acc += m.Advance(all[fit++]);
+                    if (fit == b) fit = b + 1;
+                    spans.emplace_back(b, fit);
+                    b = fit;
+                    w = m.Width(all, b, wordEnd);
+                }
+                lineBegin = b;
+                lineEnd = wordEnd;
+                lineWidth = w;
+                lineEmpty = false;
+            };
+            std::size_t i = start;
+            while (i < paraEnd) {
                 std::size_t j = i;
-                while (j < para.size() && para[j] == U' ') ++j;
-                while (j < para.size() && para[j] != U' ') ++j;
-                std::u32string word = para.substr(i, j - i);
-                float w = m.Width(word);
-                if (lineWidth + w <= width || line.empty()) {
-                    if (line.empty()) {
-                        std::size_t k = word.find_first_not_of(U' ');
-                        word = k == std::u32string::npos ? std::u32string() : word.substr(k);
-                        w = m.Width(word);
-                    }
-                    // A word wider than the line is broken between characters.
-                    while (w > width && word.size() > 1) {
-                        std::size_t fit = 0;
-                        float acc = 0;
-                        while (fit < word.size() && acc + m.Advance(word[fit]) <= width) acc += m.Advance(word[fit++]);
-                        if (fit == 0) fit = 1;
-                        lines.push_back(line + word.substr(0, fit));
-                        line.clear();
-                        lineWidth = 0;
-                        word = word.substr(fit);
-                        w = m.Width(word);
-                    }
-                    line += word;
-                    lineWidth += w;
+                while (j < paraEnd && all[j] == U' ') ++j;
+                const std::size_t wordStart = j;
+                while (j < paraEnd && all[j] != U' ') ++j;
+                if (lineEmpty) {
+                    if (wordStart < j) beginLine(wordStart, j);
                 } else {
-                    lines.push_back(line);
-                    std::size_t k = word.find_first_not_of(U' ');
-                    line = k == std::u32string::npos ? std::u32string() : word.substr(k);
-                    lineWidth = m.Width(line);
+                    float w = m.Width(all, i, j);
+                    if (lineWidth + w <= width) {
+                        lineEnd = j;
+                        lineWidth += w;
+                    } else {
+                        spans.emplace_back(lineBegin, lineEnd);
+                        beginLine(wordStart, j);
+                    }
                 }
                 i = j;
             }
-            lines.push_back(line);
+            spans.emplace_back(lineBegin, lineEmpty ? lineBegin : lineEnd);
         }
         if (nl == std::u32string::npos) break;
         start = nl + 1;
     }
+    return spans;
+}
+
+std::vector<std::u32string> Text::Lines(float size, float width) const {
+    const std::u32string all = DecodeUtf8(PlainText());
+    std::vector<std::u32string> lines;
+    for (auto [b, e] : LineSpans(size, width)) lines.push_back(all.substr(b, e - b));
     return lines;
+}
+
+std::vector<TextLink> Text::Links() const {
+    std::vector<TextLink> links;
+    if (supportRichText_) StripRichText(DecodeUtf8(text_), &links);
+    return links;
+}
+
+std::string Text::FindLinkAt(const Vector2& screenPoint, const Camera* camera) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return {};
+    auto links = Links();
+    if (links.empty()) return {};
+    Vector2 local;
+    if (!rt->ScreenPointToLocalPoint(screenPoint, camera, local)) return {};
+    const Rect r = rt->rect();
+    const float size = static_cast<float>(DrawnFontSize());
+    Metrics m{font(), size};
+    const std::u32string all = DecodeUtf8(PlainText());
+    auto spans = LineSpans(size, r.width);
+    const float lineHeight = m.LineHeight() * lineSpacing_;
+    const float total = lineHeight * static_cast<float>(spans.size());
+    const int a = static_cast<int>(alignment_);
+    const float top = a / 3 == 0 ? r.yMax() : (a / 3 == 1 ? r.center().y + total / 2 : r.yMin() + total);
+    const float fromTop = top - local.y;
+    if (fromTop < 0 || lineHeight <= 0) return {};
+    const auto line = static_cast<std::size_t>(fromTop / lineHeight);
+    if (line >= spans.size()) return {};
+    auto [b, e] = spans[line];
+    const float w = m.Width(all, b, e);
+    float x = a % 3 == 0 ? r.xMin() : (a % 3 == 1 ? r.center().x - w / 2 : r.xMax() - w);
+    for (std::size_t k = b; k < e; ++k) {
+        float next = x + m.Advance(all[k]);
+        if (local.x >= x && local.x < next) {
+            for (const auto& link : links) {
+                if (k >= link.begin && k < link.end) return link.id;
+            }
+            return {};
+        }
+        x = next;
+    }
+    return {};
 }
 
 bool Text::Fits(int size, float width, float height) const {

@@ -1,6 +1,6 @@
 #pragma once
-// A text drawn in a rectangle. Rich-text tags (<color=#ff0000>, <b>, <i>, <size=..>) stay
-// in the text; they are left out when the text is measured. With best fit on, the drawn
+// A text drawn in a rectangle. Rich-text tags (<color=#ff0000>, <b>, <i>, <size=..>,
+// <link="id">..</link>) stay in the text; they are left out when the text is measured. With best fit on, the drawn
 // size is the largest size from resizeTextMinSize to resizeTextMaxSize at which the
 // wrapped text fits the rectangle.
 #include <memory>
@@ -20,6 +20,12 @@ enum class TextAnchor {
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+// A linked run of the text: characters begin .. end (exclusive) of the plain text.
+struct TextLink {
+    std::string id;
+    std::size_t begin = 0, end = 0;
+};
 
 class Text : public Graphic {
 public:
@@ -53,11 +59,17 @@ public:
     int DrawnFontSize() const;
     // The lines as drawn at a size within a width (no limit when width <= 0).
     std::vector<std::u32string> Lines(float size, float width) const;
+    // The same lines as character ranges of the plain text.
+    std::vector<std::pair<std::size_t, std::size_t>> LineSpans(float size, float width) const;
+    std::vector<TextLink> Links() const;
+    // The id of the link drawn under a screen point, or "" (camera null on overlay canvases).
+    std::string FindLinkAt(const Vector2& screenPoint, const Camera* camera) const;
     float preferredWidth() const;
     float preferredHeight() const;
     void SetNativeSize() override;
 
     static std::string StripRichText(const std::string& text);
+    static std::u32string StripRichText(const std::u32string& text, std::vector<TextLink>* links);
     static void Reflect(TypeBuilder<Text>& t);
 
 private:

@@ -12,8 +12,7 @@ namespace engine {
 
 namespace {
 bool textureLoader = false;
-bool spriteLoader = false;
-[[maybe_unused]] const bool loadersAtStartup = (Texture2D::RegisterLoader(), Sprite::RegisterLoader(), true);
+[[maybe_unused]] const bool loaderAtStartup = (Texture2D::RegisterLoader(), true);
 
 std::string LeafName(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -79,29 +78,6 @@ void Texture2D::RegisterLoader() {
     textureLoader = true;
     Resources::RegisterLoader<Texture2D>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& f, const std::string& p) {
         return LoadFile(f, LeafName(p));
-    });
-}
-
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, float pixelsPerUnit) {
-    auto s = std::make_shared<Sprite>();
-    if (texture) {
-        s->SetName(texture->name());
-        s->width = static_cast<float>(texture->width());
-        s->height = static_cast<float>(texture->height());
-    }
-    s->texture_ = std::move(texture);
-    s->pixelsPerUnit = pixelsPerUnit;
-    return s;
-}
-
-void Sprite::RegisterLoader() {
-    if (spriteLoader) return;
-    spriteLoader = true;
-    Resources::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& f, const std::string& p) -> std::shared_ptr<Sprite> {
-        auto tex = Texture2D::LoadFile(f, LeafName(p));
-        if (!tex) return nullptr;
-        tex->SetAssetPath(p);
-        return Create(std::move(tex));
     });
 }
 
