@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/FileHelper.h"
+#include "base/Platform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
@@ -77,6 +78,14 @@ TEST_F(FileHelperTest, WritableFoldersAreCreated) {
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(FileHelper::GetCachesFolderPath(""), engine::Application::persistentDataPath().string() + "/");
     EXPECT_EQ(FileHelper::GetTemporaryFolderPath(), engine::Application::temporaryCachePath().string() + "/");
+}
+
+TEST_F(FileHelperTest, PlatformRootsAreCapturedOnFirstUse) {
+    const std::string streamingRoot = Platform::STREAMING_ASSETS_PATH();
+    EXPECT_EQ(streamingRoot, streaming.string());
+    EXPECT_EQ(Platform::PERSISTENT_DATA_PATH(), engine::Application::persistentDataPath().string());
+    engine::Application::SetStreamingAssetsPath(dataDir / "elsewhere");
+    EXPECT_EQ(Platform::STREAMING_ASSETS_PATH(), streamingRoot);
 }
 
 TEST_F(FileHelperTest, BlockingReadOfFiles) {
