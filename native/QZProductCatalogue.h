@@ -8,6 +8,6 @@ class QZProductCatalogue {
 public:
     // False for the empty id and for ids the catalogue does not list.
     static bool IsKnownProductId(const std::string& productId);
-    // Replaces the catalogue lookup (tests; an empty function restores the store table).
+    // Replaces the store table lookup (tests); an empty function restores it.
     static void SetLookup(std::function<bool(const std::string&)> lookup);
 };

@@ -176,10 +176,17 @@ TEST_F(QZNativeCallbackTest, PurchaseStoresTheProductRemovesAdsAndReports) {
     EXPECT_EQ(fake->CountAction(35), 2);
 }
 
+TEST_F(QZNativeCallbackTest, StoreTableProductsAreKnownAndOthersAreNot) {
+    EXPECT_TRUE(QZProductCatalogue::IsKnownProductId("st20210914mvlnoads"));
+    EXPECT_TRUE(QZProductCatalogue::IsKnownProductId("st20210926mvlbundle299"));
+    EXPECT_FALSE(QZProductCatalogue::IsKnownProductId("NoAds")) << "a product key is not a store id";
+    EXPECT_FALSE(QZProductCatalogue::IsKnownProductId(""));
+}
+
 TEST_F(QZNativeCallbackTest, PurchaseWithoutAnyHandlerGoesNowhere) {
     Bridge()->s_removeAdsByPurchaseAnything = false;
-    Bridge()->Native_Callback("5#$#sku.x#$#11");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sku.x"), 1);
+    Bridge()->Native_Callback("5#$#st20210914mvlnoads#$#11");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("st20210914mvlnoads"), 1);
     EXPECT_FALSE(Bridge()->IsAdsRemoved());
     EXPECT_EQ(fake->CountAction(35), 0);
 }
