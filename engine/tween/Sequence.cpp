@@ -29,6 +29,10 @@ namespace {
 bool Usable(const Tween& t, const detail::TweenCore* seq) {
     const auto& c = t.core();
     if (!c || c->killed || c->nested || c.get() == seq) return false;
+    if (c->started) {
+        Debug::LogWarning("Tween: a tween that already started cannot join a sequence");
+        return false;
+    }
     return true;
 }
 }  // namespace

@@ -54,8 +54,13 @@ void SequenceCore::Rewind() {
 
 void SequenceCore::RenderTo(float time, bool forward) {
     const float from = cursor_;
-    for (std::size_t k = 0; k < items_.size(); ++k) {
+    const std::size_t n = items_.size();
+    // Forward: in time order, children not reached yet wait. Backward (yoyo): in reverse,
+    // each child whose span the play head crossed goes back.
+    for (std::size_t step = 0; step < n; ++step) {
         if (killed || !TargetAlive()) return;
+        const std::size_t k = forward ? step : n - 1 - step;
+        if (k >= items_.size()) break;
         // Copy: a callback may add to the sequence.
         Item item = items_[k];
         if (item.callback) {
@@ -68,10 +73,13 @@ void SequenceCore::RenderTo(float time, bool forward) {
             child->killed = true;
             continue;
         }
-        const float local = std::clamp(time - item.at, 0.f, child->FullLength());
-        if (time < item.at && !child->started) continue;
-        if (forward && child->complete) continue;
-        child->Render(local);
+        const float end = item.at + child->FullLength();
+        if (forward) {
+            if (item.at > time || child->complete) continue;
+        } else if (item.at > from || end < time) {
+            continue;
+        }
+        child->Render(std::clamp(time - item.at, 0.f, child->FullLength()));
     }
     cursor_ = time;
 }

@@ -80,14 +80,18 @@ void TweenCore::Render(float pos) {
 }
 
 void TweenCore::CompleteNow() {
-    if (killed || complete) return;
-    Render(FullLength());
-    if (!complete && !killed && TargetAlive()) {
-        // Infinite loops: stop at the end of the current loop.
-        complete = true;
-        Call(onComplete, "complete");
-        if (!nested) Kill();
+    if (killed || complete || !TargetAlive()) return;
+    if (loops >= 0) {
+        Render(FullLength());
+        return;
     }
+    // Endless loops end where the current loop ends.
+    if (!started) Render(delay);
+    if (killed || !TargetAlive()) return;
+    Apply(duration, lastLoop_ < 0 ? 0 : lastLoop_);
+    complete = true;
+    Call(onComplete, "complete");
+    if (!nested) Kill();
 }
 
 void TweenCore::Kill() {

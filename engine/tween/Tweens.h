@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
@@ -49,6 +50,15 @@ template <class T, class Getter, class Setter>
 Tween To(Getter getter, Setter setter, const T& end, float duration) {
     return detail::Make<T>(nullptr, std::function<T()>(std::move(getter)), std::function<void(const T&)>(std::move(setter)), end,
                            duration);
+}
+
+// A public data member of the target: ToMember(image, &Image::fillAmount, 1.f, 4.f).
+template <class Obj, class T>
+Tween ToMember(Obj* target, T Obj::*member, const T& end, float duration) {
+    static_assert(std::is_base_of_v<Object, Obj>);
+    if (!detail::CheckTarget(target, "ToMember")) return Tween();
+    return detail::Make<T>(target, std::function<T()>([target, member] { return target->*member; }),
+                           std::function<void(const T&)>([target, member](const T& v) { target->*member = v; }), end, duration);
 }
 
 // Calls fn after delay seconds (scaled time unless ignoreTimeScale).

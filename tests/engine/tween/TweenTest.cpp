@@ -78,6 +78,36 @@ TEST_F(TweenTest, SequenceRunsCallbacksAtTheirTimes) {
     EXPECT_EQ(value, 1);
 }
 
+// A pulse: down to 0.9 and back, again and again; each loop starts from where it began.
+TEST_F(TweenTest, SequenceLoopsRestartItsChildren) {
+    auto* price = GameObject::Create("Price");
+    int loops = 0;
+    auto pulse = Sequence::Create();
+    pulse.Append(DOScale(price->transform(), 0.9f, 0.5f)).Append(DOScale(price->transform(), 1.f, 0.5f));
+    pulse.SetLoops(-1).OnStepComplete([&] { ++loops; });
+    Step(12, 0.1f);  // 1.2 s: 0.2 s into the second loop's shrink
+    EXPECT_EQ(loops, 1);
+    EXPECT_NEAR(price->transform()->localScale().x, 1 - 0.1f * Easing::Evaluate(Ease::OutQuad, 0.4f), 1e-4);
+    Step(20, 0.1f);
+    EXPECT_EQ(loops, 3);
+    pulse.Kill();
+    Step(3, 0.1f);
+    EXPECT_NEAR(price->transform()->localScale().x, 1 - 0.1f * Easing::Evaluate(Ease::OutQuad, 0.4f), 1e-4);
+
+    // Yoyo plays the time line backwards every other loop; callbacks fire going forward only.
+    auto* mover = GameObject::Create("Mover");
+    int calls = 0;
+    auto there = Sequence::Create();
+    there.Append(DOMoveX(mover->transform(), 10, 1).SetEase(Ease::Linear)).AppendCallback([&] { ++calls; });
+    there.SetLoops(2, LoopType::Yoyo);
+    Step(15, 0.1f);
+    EXPECT_NEAR(mover->transform()->position().x, 5, 1e-3);
+    Step(10, 0.1f);
+    EXPECT_NEAR(mover->transform()->position().x, 0, 1e-3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(there.IsActive());
+}
+
 TEST_F(TweenTest, TimeScaleZeroStopsScaledTweensOnly) {
     float unscaled = 0;
     FloatTween(1, 1).SetEase(Ease::Linear);
@@ -109,10 +139,12 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(yoyo, 1);  // an odd number of yoyo loops ends at the end value
     EXPECT_EQ(steps, 3);
-    auto forever = FloatTween(5, 1).SetLoops(-1);
-    Run(10);
+    auto forever = FloatTween(5, 1).SetLoops(-1).SetEase(Ease::Linear);
+    Run(10.5f);
     EXPECT_TRUE(forever.IsActive());
-    forever.Kill();
+    EXPECT_NEAR(value, 3, 1e-3);  // half way from 1 to 5
+    forever.Kill(true);  // ends where the current loop ends
+    EXPECT_EQ(value, 5);
     EXPECT_FALSE(forever.IsActive());
 }
 
@@ -200,6 +232,20 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     EXPECT_EQ(logs.Count("boom"), 1);
     Run(0.6f);
     EXPECT_EQ(value, 3);
+}
+
+TEST_F(TweenTest, MemberTweensOfComponents) {
+    struct Bar : Component {
+        float fill = 0;
+        Color tint = Color::White();
+    };
+    auto* bar = GameObject::Create("Bar")->AddComponent<Bar>();
+    ToMember(bar, &Bar::fill, 1.f, 4.f).SetEase(Ease::Linear);
+    ToMember(bar, &Bar::tint, Color{0, 0, 0, 0}, 1.f).SetEase(Ease::Linear);
+    Step(5, 0.1f);
+    EXPECT_NEAR(bar->fill, 0.125f, 1e-4);
+    EXPECT_NEAR(bar->tint.a, 0.5f, 1e-4);
+    EXPECT_EQ(DOKill(bar), 2);
 }
 
 TEST_F(TweenTest, RotationTakesTheShortWay) {
