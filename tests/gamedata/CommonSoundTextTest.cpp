@@ -1,7 +1,9 @@
 #include <memory>
 
 #include "base/SettingReader.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "gamedata/Common.h"
 #include "gamedata/CommonHelper.h"
 #include "gamedata/PlayerData.h"
@@ -61,6 +63,22 @@ TEST_F(CommonSoundTextTest, TextsFollowTheLanguageWithEnglishWhenTheColumnIsEmpt
     }
     EXPECT_NE(reminder->text_fr, reminder->text_en);
     EXPECT_EQ(Common::GetString("no such key"), "");
+}
+
+TEST_F(CommonSoundTextTest, InstantiateDumpFillsTheAtNamedTexts) {
+    WriteFile("UI/Dump.json", R"({"name": "Dump", "children": [
+        {"name": "@ui_error_3", "active": false, "components": [{"type": "Text", "fields": {"text": "x"}}]},
+        {"name": "Plain", "components": [{"type": "Text", "fields": {"text": "kept"}}]}]})");
+    auto* parent = engine::GameObject::Create("Parent");
+    engine::GameObject* dump = Common::InstantiateDump("UI/Dump", parent->transform());
+    ASSERT_NE(dump, nullptr);
+    EXPECT_EQ(dump->transform()->parent(), parent->transform());
+    auto texts = dump->GetComponentsInChildren<engine::Text>(true);
+    ASSERT_EQ(texts.size(), 2u);
+    // The key is the whole name, '@' included, which no row has.
+    EXPECT_EQ(texts[0]->text(), "");
+    EXPECT_EQ(texts[1]->text(), "kept");
+    EXPECT_EQ(Common::InstantiateDump("UI/Missing", parent->transform()), nullptr);
 }
 
 TEST_F(CommonSoundTextTest, EffectsSwitchedOffGiveMinusOneWithoutALog) {
