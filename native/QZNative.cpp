@@ -1,10 +1,14 @@
 #include "native/QZNative.h"
 
 #include <charconv>
+#include <cstdint>
 #include <memory>
+#include <system_error>
 
 #include "engine/app/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
@@ -268,6 +272,122 @@ void QZNative::SetAdsRemoved(bool removed) {
 std::string QZNative::CachedChannelName() {
     if (cachedChannelName_.empty()) cachedChannelName_ = GetChannelName();
     return cachedChannelName_;
+}
+
+void QZNative::OpenURL(const std::string& url, bool) { engine::Application::OpenURL(url); }
+
+void QZNative::ShowMessageBox(const std::string&) {}
+
+void QZNative::HideBanner() { CallAction_Void(13, ""); }
+
+bool QZNative::IsBannerReallyVisible() { return CallAction_Retstr(57, "") == "Y"; }
+
+bool QZNative::IsInterstitialReady() { return true; }
+
+void QZNative::ShowInterstitial(InterstitialLocation location) {
+    CallAction_Void(31, std::to_string(static_cast<int>(location)));
+}
+
+bool QZNative::IsIPad() { return false; }
+
+float QZNative::getIOSDisplayScaleTimes() { return 1.f; }
+
+std::string QZNative::GetTamrackBIStyleDeviceType() { return ""; }
+
+std::string QZNative::GetDeviceUID() { return engine::Application::deviceUniqueIdentifier(); }
+
+void QZNative::RegisterNotification() { CallAction_Void(123, ""); }
+
+void QZNative::ClearAllLocalNotifications() { CallAction_Void(49, ""); }
+
+void QZNative::AddCommonLocalNotifications(const std::string& firstText, const std::string& secondText,
+                                           const std::string& thirdText) {
+    constexpr std::int64_t kDayMs = 86'400'000;
+    constexpr std::int64_t kHourMs = 3'600'000;
+    const std::int64_t nowMs = engine::WallClock::NowUnixMs();
+    const engine::DateTime now = engine::WallClock::ToLocal(nowMs);
+    engine::DateTime today = now;
+    today.hour = today.minute = today.second = today.millisecond = 0;
+    const std::int64_t todayStartMs = engine::WallClock::FromLocal(today);
+    // Whole seconds from now to hour:00 local time on the date `days` after today. The date
+    // is taken at its noon so a shorter or longer day in between cannot shift it.
+    auto waitUntil = [&](int days, int hour) {
+        engine::DateTime date = engine::WallClock::ToLocal(todayStartMs + days * kDayMs + 12 * kHourMs);
+        date.hour = hour;
+        date.minute = date.second = date.millisecond = 0;
+        const std::int64_t waitMs = engine::WallClock::FromLocal(date) - nowMs;
+        return static_cast<float>(waitMs / 1000);
+    };
+    float first = 0;
+    int shift = 0;  // the noon and evening reminders come a day earlier after midnight
+    if (now.hour < 6) {
+        first = waitUntil(0, 22);
+        shift = -1;
+    } else if (now.hour == 23) {
+        first = waitUntil(1, 22);
+    } else {
+        first = 86'400.f;
+    }
+    const std::string sound = "notifi.mp3";
+    AddLocalNotification(getRandomString(firstText), first, false, sound);
+    for (int days : {2, 4, 6}) AddLocalNotification(getRandomString(secondText), waitUntil(days + shift, 12), false, sound);
+    for (int days : {3, 5, 7}) AddLocalNotification(getRandomString(thirdText), waitUntil(days + shift, 18), false, sound);
+}
+
+bool QZNative::IsNetworkAvailable() {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+bool QZNative::IsWifiNetworkAvailable() {
+    return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void QZNative::SetGDPRAdsConsent(bool) {}
+
+GDPRConsentStatus QZNative::GetGDPRAdsConsent() { return GDPRConsentStatus::HAS_USER_CONSENT; }
+
+void QZNative::PlayUIImpactFeedback(int) {}
+
+std::string QZNative::getRandomString(const std::string& text) {
+    const auto pieces = SplitKeepingEmpty(text, "|||");
+    return pieces[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pieces.size())))];
+}
+
+engine::Vector2 QZNative::FixedBannerSize(char size) {
+    switch (size) {
+        case '1': return {320, 50};
+        case '2': return {300, 250};
+        case '3': return {468, 60};
+        case '4': return {728, 90};
+        default: return {0, 0};
+    }
+}
+
+std::string QZNative::BannerParam(const std::string& adsId, char size, int x, int y) {
+    return std::string(1, size) + "," + std::to_string(x) + "," + std::to_string(y) + ",0,0," + adsId + ",0,0";
+}
+
+bool QZNative::CheckStartedForBanner() {
+    if (s_started) return true;
+    engine::Debug::LogError("YHUtils not started, quiting!");
+    engine::Application::Quit();
+    return false;
+}
+
+std::string QZNative::ReminderParam(const std::string& text, float seconds, bool clearAll, const std::string& sound) {
+    // Shortest form that reads back as the same float: whole numbers carry no fraction.
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    const std::string secondsText = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return text + "|" + secondsText + "|" + (clearAll ? "1" : "0") + "|" + sound;
+}
+
+GDPRConsentStatus QZNative::ReadConsentAnswer(const std::string& answer) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (answer.size() != 2 || !isDigit(answer[0]) || !isDigit(answer[1])) return GDPRConsentStatus::SDK_NOT_INITIALIZED;
+    if (answer == "00" || answer == "01") return GDPRConsentStatus::SDK_NOT_INITIALIZED;
+    if (answer == "10") return GDPRConsentStatus::NO_USER_CONSENT;
+    return GDPRConsentStatus::HAS_USER_CONSENT;
 }
 
 }  // namespace TARVI

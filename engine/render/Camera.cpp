@@ -1,4 +1,4 @@
-#include "engine/ui/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 
@@ -12,11 +12,6 @@ namespace {
 int gWidth = 1080;
 int gHeight = 1920;
 }  // namespace
-
-Ray::Ray(const Vector3& o, const Vector3& d) : origin(o) {
-    float len = glm::length(d);
-    direction = len > 0 ? d / len : Vector3(0, 0, 0);
-}
 
 Camera* Camera::main() {
     for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
@@ -41,28 +36,38 @@ int Camera::screenWidth() { return gWidth; }
 int Camera::screenHeight() { return gHeight; }
 float Camera::aspect() const { return static_cast<float>(gWidth) / static_cast<float>(gHeight); }
 
+// Viewport: x, y in 0..1 from the bottom-left; z the distance along forward.
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Transform* t = transform();
-    Vector3 d = world - t->position();
-    float cx = glm::dot(d, t->right()), cy = glm::dot(d, t->up()), cz = glm::dot(d, t->forward());
+    Vector3 local = transform()->InverseTransformDirection(world - transform()->position());
+    // InverseTransformDirection ignores scale; a camera is not scaled in practice.
     const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::Deg2Rad / 2);
     const float halfW = halfH * aspect();
-    float scale = orthographic ? 1.f : (std::fabs(cz) > 1e-6f ? cz : 1e-6f);
-    return {0.5f + 0.5f * cx / (halfW * scale), 0.5f + 0.5f * cy / (halfH * scale), cz};
+    float x, y;
+    if (orthographic) {
+        x = local.x / halfW;
+        y = local.y / halfH;
+    } else {
+        const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
+        x = local.x / (z * halfW);
+        y = local.y / (z * halfH);
+    }
+    return Vector3((x + 1) / 2, (y + 1) / 2, local.z);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
-    const Transform* t = transform();
     const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::Deg2Rad / 2);
     const float halfW = halfH * aspect();
-    float scale = orthographic ? 1.f : v.z;
-    float cx = (v.x * 2 - 1) * halfW * scale, cy = (v.y * 2 - 1) * halfH * scale;
-    return t->position() + t->right() * cx + t->up() * cy + t->forward() * v.z;
+    const float x = v.x * 2 - 1, y = v.y * 2 - 1;
+    Vector3 local = orthographic ? Vector3(x * halfW, y * halfH, v.z) : Vector3(x * halfW * v.z, y * halfH * v.z, v.z);
+    return transform()->position() + transform()->rotation() * local;
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    if (orthographic) {
+        Vector3 origin = ViewportToWorldPoint(Vector3(v.x, v.y, nearClipPlane));
+        return Ray(origin, transform()->forward());
+    }
     Vector3 onNear = ViewportToWorldPoint(Vector3(v.x, v.y, nearClipPlane));
-    if (orthographic) return Ray(onNear, transform()->forward());
     return Ray(onNear, onNear - transform()->position());
 }
 
@@ -75,7 +80,9 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
     return ViewportToWorldPoint(Vector3(s.x / gWidth, s.y / gHeight, s.z));
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(Vector3(s.x / gWidth, s.y / gHeight, 0)); }
+Ray Camera::ScreenPointToRay(const Vector3& s) const {
+    return ViewportPointToRay(Vector3(s.x / gWidth, s.y / gHeight, 0));
+}
 
 ENGINE_REGISTER_COMPONENT_AS(Camera, Component, "Camera") {
     t.Field("fieldOfView", &Camera::fieldOfView)
@@ -85,6 +92,7 @@ ENGINE_REGISTER_COMPONENT_AS(Camera, Component, "Camera") {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
+        .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor);
 }
 

@@ -1,0 +1,249 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/FrameHook.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+struct Registry {
+    std::vector<Animator*> live;
+    FrameHook hook{FramePhase::Animate, 10, [] { Animator::UpdateAll(Time::deltaTime()); }};
+};
+Registry& R() {
+    static Registry* r = new Registry();
+    return *r;
+}
+
+const char* TypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float: return "Float";
+        case AnimatorParameterType::Int: return "Int";
+        case AnimatorParameterType::Bool: return "Bool";
+        case AnimatorParameterType::Trigger: return "Trigger";
+    }
+    return "?";
+}
+}  // namespace
+
+Animator::Animator() { AnimatorController::RegisterLoader(); }
+
+Animator::~Animator() {
+    auto& v = R().live;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Animator::Awake() { Reset(); }
+void Animator::OnAfterDeserialize() { Reset(); }
+
+void Animator::OnEnable() {
+    if (wasDisabled_ && !keepAnimatorStateOnDisable) Reset();
+    wasDisabled_ = false;
+    R().hook.Ensure();
+    auto& v = R().live;
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void Animator::OnDisable() {
+    wasDisabled_ = true;
+    auto& v = R().live;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Animator::SetController(std::shared_ptr<AnimatorController> c) {
+    controller = std::move(c);
+    Reset();
+}
+
+void Animator::Reset() {
+    bound_ = controller;
+    values_.clear();
+    layers_.clear();
+    if (!bound_) return;
+    for (const auto& p : bound_->parameters) {
+        Value v;
+        v.f = p.defaultFloat;
+        v.i = p.defaultInt;
+        v.b = p.type == AnimatorParameterType::Trigger ? false : p.defaultBool;
+        values_.push_back(v);
+    }
+    for (const auto& l : bound_->layers) layers_.push_back(LayerState{l.defaultState, 0});
+}
+
+bool Animator::Ready(const char* what) const {
+    if (controller && controller != bound_) const_cast<Animator*>(this)->Reset();
+    if (bound_) return true;
+    Debug::LogWarning(std::string("Animator on ") + (gameObject() ? gameObject()->name() : std::string("?")) + ": " + what +
+                      " without a controller");
+    return false;
+}
+
+int Animator::Param(const std::string& name, AnimatorParameterType type, const char* what) const {
+    if (!Ready(what)) return -1;
+    int i = bound_->FindParameter(name);
+    const std::string owner = gameObject() ? gameObject()->name() : std::string("?");
+    if (i < 0) {
+        Debug::LogWarning("Animator on " + owner + ": parameter \"" + name + "\" does not exist");
+        return -1;
+    }
+    if (bound_->parameters[i].type != type) {
+        Debug::LogWarning("Animator on " + owner + ": parameter \"" + name + "\" is a " + TypeName(bound_->parameters[i].type) +
+                          ", not a " + TypeName(type));
+        return -1;
+    }
+    return i;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger");
+    if (i >= 0) values_[i].b = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger");
+    if (i >= 0) values_[i].b = false;
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    int i = Param(name, AnimatorParameterType::Bool, "SetBool");
+    if (i >= 0) values_[i].b = value;
+}
+void Animator::SetFloat(const std::string& name, float value) {
+    int i = Param(name, AnimatorParameterType::Float, "SetFloat");
+    if (i >= 0) values_[i].f = value;
+}
+void Animator::SetInteger(const std::string& name, int value) {
+    int i = Param(name, AnimatorParameterType::Int, "SetInteger");
+    if (i >= 0) values_[i].i = value;
+}
+bool Animator::GetBool(const std::string& name) const {
+    int i = Param(name, AnimatorParameterType::Bool, "GetBool");
+    return i >= 0 && values_[i].b;
+}
+float Animator::GetFloat(const std::string& name) const {
+    int i = Param(name, AnimatorParameterType::Float, "GetFloat");
+    return i >= 0 ? values_[i].f : 0.f;
+}
+int Animator::GetInteger(const std::string& name) const {
+    int i = Param(name, AnimatorParameterType::Int, "GetInteger");
+    return i >= 0 ? values_[i].i : 0;
+}
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    if (!Ready("Play")) return;
+    std::string state = stateName;
+    int wanted = layer;
+    auto dot = stateName.find('.');
+    if (dot != std::string::npos) {
+        std::string layerName = stateName.substr(0, dot);
+        for (std::size_t l = 0; l < bound_->layers.size(); ++l) {
+            if (bound_->layers[l].name == layerName) {
+                wanted = static_cast<int>(l);
+                state = stateName.substr(dot + 1);
+            }
+        }
+    }
+    for (std::size_t l = 0; l < bound_->layers.size(); ++l) {
+        if (wanted >= 0 && static_cast<int>(l) != wanted) continue;
+        int s = bound_->layers[l].FindState(state);
+        if (s < 0) continue;
+        layers_[l] = LayerState{s, std::max(normalizedTime, 0.f)};
+        return;
+    }
+    Debug::LogWarning("Animator on " + (gameObject() ? gameObject()->name() : std::string("?")) + ": state \"" + stateName +
+                      "\" does not exist");
+}
+
+int Animator::layerCount() const { return bound_ ? static_cast<int>(bound_->layers.size()) : 0; }
+
+std::string Animator::GetCurrentStateName(int layer) const {
+    if (controller && controller != bound_) const_cast<Animator*>(this)->Reset();
+    if (!bound_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+    return bound_->layers[layer].states[layers_[layer].state].name;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if (controller && controller != bound_) const_cast<Animator*>(this)->Reset();
+    if (!bound_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
+    const AnimatorState& s = bound_->layers[layer].states[layers_[layer].state];
+    info.name = s.name;
+    info.normalizedTime = layers_[layer].time;
+    info.length = s.length;
+    info.loop = s.loop;
+    return info;
+}
+
+bool Animator::Passes(const AnimatorCondition& c) const {
+    const Value& v = values_[c.parameter];
+    const AnimatorParameterType type = bound_->parameters[c.parameter].type;
+    const float x = type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
+    switch (c.mode) {
+        case AnimatorConditionMode::If: return v.b;
+        case AnimatorConditionMode::IfNot: return !v.b;
+        case AnimatorConditionMode::Greater: return x > c.threshold;
+        case AnimatorConditionMode::Less: return x < c.threshold;
+        case AnimatorConditionMode::Equals: return x == c.threshold;
+        case AnimatorConditionMode::NotEqual: return x != c.threshold;
+    }
+    return false;
+}
+
+void Animator::Tick(float dt) {
+    if (controller != bound_) Reset();
+    if (!bound_) return;
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& layer = bound_->layers[l];
+        LayerState& ls = layers_[l];
+        const AnimatorState& st = layer.states[ls.state];
+        const float before = ls.time;
+        float after = before + dt * speed * st.speed / st.length;
+        if (!st.loop) after = std::min(after, std::max(before, 1.f));
+        ls.time = after;
+        // At most one transition per layer and update; any-state transitions come first.
+        for (const AnimatorTransition& t : layer.transitions) {
+            if (t.from >= 0 && t.from != ls.state) continue;
+            if (t.from < 0 && t.to == ls.state && !t.canTransitionToSelf) continue;
+            if (t.hasExitTime) {
+                bool reached;
+                if (st.loop && t.exitTime < 1) {
+                    reached = std::floor(after - t.exitTime) > std::floor(before - t.exitTime) || (before == 0 && t.exitTime <= 0);
+                } else {
+                    reached = after >= t.exitTime;
+                }
+                if (!reached) continue;
+            }
+            bool ok = true;
+            for (const AnimatorCondition& c : t.conditions) ok = ok && Passes(c);
+            if (!ok) continue;
+            for (const AnimatorCondition& c : t.conditions) {
+                if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
+            }
+            ls.state = t.to;
+            ls.time = 0;
+            break;
+        }
+    }
+}
+
+void Animator::UpdateAll(float dt) {
+    auto snapshot = R().live;
+    for (Animator* a : snapshot) {
+        auto& v = R().live;
+        if (std::find(v.begin(), v.end(), a) == v.end()) continue;
+        if (!a->isActiveAndEnabled()) continue;
+        a->Tick(dt);
+    }
+}
+
+ENGINE_REGISTER_COMPONENT_AS(Animator, Component, "Animator") {
+    t.Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The Bullet world behind the physics components. Main thread only. Colliders and bodies
+// register while enabled on active objects; each step (and each query) first brings the
+// Bullet objects in line with the components (shape fields, trigger flags, layers, scale,
+// poses), then steps, writes dynamic poses back and reports contacts.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/FrameHook.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    bool IsRegistered(const Rigidbody* rb) const { return bodyIndex_.count(rb) != 0; }
+    // The nearest registered body on the object or its ancestors.
+    Rigidbody* BodyFor(const GameObject* go) const;
+
+    void Step(float dt);
+    // Brings Bullet in line with the components; cheap when nothing changed.
+    void Refresh();
+    // Marks the collision filter as changed (the layer matrix was edited).
+    void FilterChanged() { filterChanged_ = true; }
+
+    struct Hit {
+        Collider* collider;
+        Vector3 point;
+        Vector3 normal;
+        float distance;
+    };
+    std::vector<Hit> RayAll(const Vector3& from, const Vector3& dir, float maxDistance, int mask, bool triggers);
+    bool SphereSweep(const Vector3& from, float radius, const Vector3& dir, float maxDistance, int mask, bool triggers, Hit& out);
+    std::vector<Collider*> Overlap(const Vector3& center, float radius, int mask, bool triggers);
+
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    void SetGravity(const Vector3& g);
+
+    struct ColliderEntry;
+    struct BodyEntry;
+    // What every Bullet object points back to.
+    struct Proxy {
+        ColliderEntry* collider = nullptr;  // standalone collider
+        BodyEntry* body = nullptr;          // body with its solid colliders
+        GameObject* owner = nullptr;
+        const BodyEntry* ownerBody = nullptr;  // the body this belongs to, if any
+        int layer = 0;
+        bool trigger = false;
+        bool hasBody = false;
+        bool dynamic = false;
+    };
+
+    struct ColliderEntry {
+        Collider* collider = nullptr;
+        unsigned long seq = 0;
+        ColliderShape shape;
+        Vector3 scale{1, 1, 1};
+        bool trigger = false;
+        int layer = 0;
+        BodyEntry* owningBody = nullptr;  // set for every collider on a body's object
+        int child = -1;                   // index in the body's compound (solid parts)
+        bool moved = false;               // the transform chain changed since the last look
+        std::unique_ptr<btCollisionShape> btShape;
+        std::unique_ptr<btCollisionObject> object;  // standalone only
+        Proxy proxy;
+        Vector3 pos{0, 0, 0};
+        Quaternion rot{1, 0, 0, 0};
+        unsigned long long chain = 0;  // ChainKey of the transform when pos, rot and scale were read
+        bool built = false;
+    };
+
+    struct BodyEntry {
+        Rigidbody* rb = nullptr;
+        unsigned long seq = 0;
+        std::vector<ColliderEntry*> parts;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCollisionShape> placeholder;
+        std::unique_ptr<btRigidBody> body;
+        Proxy proxy;
+        float mass = 1;
+        bool kinematic = false;
+        int layer = 0;
+        Vector3 pos{0, 0, 0};
+        Quaternion rot{1, 0, 0, 0};
+        unsigned long long chain = 0;
+        bool dirty = true;
+    };
+
+private:
+    class Filter;
+    struct PairKey {
+        unsigned long a, b;  // collider sequences, a < b
+        bool operator==(const PairKey&) const = default;
+        bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct PairState {
+        PairKey key;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // on a's side: normals point toward a
+    };
+
+    void RebuildCollider(ColliderEntry& e);
+    void RebuildBody(BodyEntry& b);
+    void RemoveFromWorld(ColliderEntry& e);
+    void RemoveFromWorld(BodyEntry& b);
+    void SyncPoses(bool force, bool moved);
+    // A fresh Bullet world once nothing is left in it, so a new scene steps exactly like the
+    // same scene in a fresh process.
+    void ResetIfEmpty();
+    void CreateWorld();
+    void PushBodyState(float dt);
+    void WriteBack();
+    void GatherContacts(std::vector<PairState>& out);
+    void Dispatch(std::vector<PairState>& current);
+    void DropPairsOf(unsigned long seq);
+    ColliderEntry* EntryForPart(const btCollisionObject* obj, int childIndex) const;
+    ColliderEntry* BySeq(unsigned long seq) const;
+    bool Passes(const Proxy* p, int mask, bool triggers) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<Filter> filter_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in sequence order
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;         // in sequence order
+    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
+    std::unordered_map<unsigned long, ColliderEntry*> colliderBySeq_;
+    std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex_;
+    std::vector<PairState> pairs_;  // touching pairs after the last step, sorted
+    bool structureDirty_ = true;
+    bool filterChanged_ = false;
+    unsigned long syncedWorldVersion_ = ~0ul;
+    FrameHook hook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT_AS(MeshRenderer, Component, "MeshRenderer") {
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::material)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
+
+}  // namespace engine
