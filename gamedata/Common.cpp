@@ -12,7 +12,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Text.h"
-#include "gamedata/CommonNative.h"
 #include "gamedata/Voice.h"
 #include "gamedata/tables/SoundTemplate.h"
 #include "gamedata/tables/StringsTemplate.h"
@@ -196,7 +195,7 @@ engine::GameObject* Common::InstantiateDump(const std::string& path, engine::Tra
 
 bool Common::ShowFirstTimeRate() {
     if (engine::PlayerPrefs::GetInt(FIRST_RATE_SHOW, 0) != 0) return false;
-    CommonNative::FirstTimeRating("", RATE_MESSAGE, RATE_URL);
+    TARVI::QZNative::Instance()->FirstTimeRating("", RATE_MESSAGE, RATE_URL);
     engine::PlayerPrefs::SetInt(FIRST_RATE_SHOW, 1);
     engine::PlayerPrefs::Save();
     return true;
@@ -204,7 +203,7 @@ bool Common::ShowFirstTimeRate() {
 
 bool Common::RegisterNotification() {
     if (engine::PlayerPrefs::GetInt(REGISTER_NOTIFICATION, 0) != 0) return false;
-    CommonNative::RegisterNotification();
+    TARVI::QZNative::Instance()->RegisterNotification();
     engine::PlayerPrefs::SetInt(REGISTER_NOTIFICATION, 1);
     engine::PlayerPrefs::Save();
     return true;

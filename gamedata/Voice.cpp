@@ -1,8 +1,8 @@
 #include "gamedata/Voice.h"
 
 #include "gamedata/Common.h"
-#include "gamedata/CommonNative.h"
 #include "gamedata/GameSetting.h"
+#include "native/QZNative.h"
 #include "native/sound/YHSound2D.h"
 
 bool Voice::IsOn(const std::string& key) { return GameSetting::GetConfig(key, "1") == "1"; }
@@ -31,7 +31,7 @@ bool Voice::GetTouchFeedback() { return IsOn(touchFeedback); }
 
 void Voice::SetTouchFeedback(bool able) {
     Store(touchFeedback, able);
-    if (able) CommonNative::PlayUIImpactFeedback(1);
+    if (able) TARVI::QZNative::Instance()->PlayUIImpactFeedback(1);
 }
 
 void Voice::PlayBgMusic() {
