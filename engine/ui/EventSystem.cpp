@@ -120,7 +120,10 @@ bool InsideMasks(GameObject* go, const Vector2& pos, const Camera* cam) {
 
 }  // namespace
 
-EventSystem::~EventSystem() { Forget(this); }
+EventSystem::~EventSystem() {
+    Forget(this);
+    if (token_ >= 0) Engine::RemoveSystem(token_);
+}
 
 EventSystem* EventSystem::current() { return Systems().empty() ? nullptr : Systems().front(); }
 

@@ -128,10 +128,11 @@ TEST_F(AudioClipTest, UnloadingWhileAVoicePlaysDoesNotCutIt) {
 }
 
 TEST_F(AudioClipTest, TheBuildMakesEverySoundTheGameNames) {
-    const std::filesystem::path folder = std::filesystem::path(MV_GENERATED_RESOURCES_DIR) / "Audio";
+    // The clips are made in the build tree, which Resources searches after assets/Resources.
     for (const char* name : {"bg", "button", "win", "lose", "hit", "glass", "item", "gold", "cheer", "bike", "car", "throw", "good", "bad"}) {
-        auto clip = AudioClip::LoadFile(folder / (std::string(name) + ".wav"), name);
+        auto clip = engine::Resources::Load<AudioClip>(std::string("Audio/") + name);
         ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name(), name);
         EXPECT_GT(clip->length(), 0.05f) << name;
         EXPECT_LT(clip->length(), 10.f) << name;
         float peak = 0;
@@ -139,6 +140,7 @@ TEST_F(AudioClipTest, TheBuildMakesEverySoundTheGameNames) {
         EXPECT_GT(peak, 0.05f) << name << " is audible";
         EXPECT_LE(peak, 1.f) << name;
     }
+    EXPECT_GE(engine::Resources::LoadAll("Audio", typeid(AudioClip)).size(), 14u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -124,6 +126,20 @@ TEST_F(PointerEventsTest, SwitchedOffEventSystemDeliversNothing) {
     eventSystem->gameObject()->SetActive(true);
     Click({200, 200});
     EXPECT_EQ(events.back(), "click:A");
+}
+
+class Thrower : public engine::Component, public engine::IPointerClickHandler {
+public:
+    void OnPointerClick(engine::PointerEventData&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(PointerEventsTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    GameObject* a = Element("A", root(), {200, 200});
+    a->AddComponent<Thrower>();
+    Record(a);
+    Click({200, 200});
+    EXPECT_EQ(events.back(), "click:A");
+    EXPECT_EQ(logs.Count("boom"), 1);
 }
 
 }  // namespace
