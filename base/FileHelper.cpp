@@ -190,7 +190,7 @@ engine::Json PlistToJson(plist_t node) {
 
 engine::Json ReadPlistRoot(const std::string& path, bool wantArray) {
     std::optional<std::string> bytes = FileHelper::ReadFileAllBytes(FileHelper::StreamingAssetsPath(path));
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return nullptr;
     engine::Json root = FileHelper::ParsePlist(*bytes);
     if (root.is_null()) return nullptr;
     if (wantArray ? !root.is_array() : !root.is_object()) {
@@ -341,6 +341,21 @@ std::optional<std::string> FileHelper::ReadFileAllBytes(const std::string& fullP
 std::string FileHelper::ReadFileAllText(const std::string& fullPath) {
     std::optional<std::string> bytes = ReadFileAllBytes(fullPath);
     return bytes ? StripBom(std::move(*bytes)) : std::string();
+}
+
+std::string FileHelper::ReadFileAllText(const std::string& fullPath, TextEncoding encoding) {
+    std::optional<std::string> bytes = ReadFileAllBytes(fullPath);
+    return bytes ? TextEncodings::Decode(*bytes, encoding) : std::string();
+}
+
+engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding encoding, TextCallback onFinished) {
+    std::string text;
+    bool done = false;
+    co_await ReadFileAllText(std::move(fullPath), [&text, &done](const std::string& t) {
+        text = t;
+        done = true;
+    });
+    if (done && onFinished) onFinished(encoding == TextEncoding::UTF8 ? text : TextEncodings::Decode(text, encoding));
 }
 
 engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback onFinished) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextEncodings.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Routine.h"
 
@@ -57,6 +58,9 @@ public:
     // Frame-stepped read; onFinished gets the text ("" when the file is missing or the load
     // failed). Start it on a host component.
     static engine::Routine ReadFileAllText(std::string fullPath, TextCallback onFinished);
+    // The same reads for bytes in another encoding; the text comes back as UTF-8.
+    static std::string ReadFileAllText(const std::string& fullPath, TextEncoding encoding);
+    static engine::Routine ReadFileAllText(std::string fullPath, TextEncoding encoding, TextCallback onFinished);
     static std::string ReadStreamingAssetsFileAllText(const std::string& path);
     static engine::Routine ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished);
     // Raw bytes of a file or an address, blocking as above; nullopt on failure (logged).

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/CryptUtils.h"
 #include "base/FileHelper.h"
 #include "base/Platform.h"
 #include "engine/app/Application.h"
@@ -95,6 +96,38 @@ TEST_F(FileHelperTest, BlockingReadOfFiles) {
 
     EXPECT_EQ(FileHelper::ReadStreamingAssetsFileAllText("nope.json"), "");
     EXPECT_EQ(logs.Count("File not exist at: " + (streaming / "nope.json").string()), 1) << logs.Dump();
+}
+
+TEST_F(FileHelperTest, TextInOtherEncodings) {
+    const std::string text = "Aé€😀";
+    struct Case {
+        TextEncoding encoding;
+        std::string bytes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {TextEncoding::UTF8, text},
+             {TextEncoding::ASCII, "A???"},
+             {TextEncoding::Unicode, std::string("A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 10)},
+             {TextEncoding::BigEndianUnicode, std::string("\0A\0\xE9\x20\xAC\xD8\x3D\xDE\x00", 10)},
+             {TextEncoding::UTF32, std::string("A\0\0\0\xE9\0\0\0\xAC\x20\0\0\x00\xF6\x01\0", 16)},
+         }) {
+        EXPECT_EQ(TextEncodings::Encode(text, c.encoding), c.bytes) << static_cast<int>(c.encoding);
+        if (c.encoding != TextEncoding::ASCII) {
+            EXPECT_EQ(TextEncodings::Decode(c.bytes, c.encoding), text);
+        }
+    }
+    EXPECT_EQ(TextEncodings::Decode(std::string_view("\xFF\xFE" "A\0", 4), TextEncoding::UTF8), "A");  // the mark wins
+    EXPECT_EQ(TextEncodings::Decode("a\xC3", TextEncoding::UTF8), "a\xEF\xBF\xBD");
+    EXPECT_EQ(CryptUtils::Md5(std::string_view("é"), TextEncoding::Unicode), CryptUtils::Md5(std::string_view("\xE9\0", 2)));
+
+    WriteAll(streaming / "utf16.txt", "\xFF\xFE" + TextEncodings::Encode(text, TextEncoding::Unicode));
+    EXPECT_EQ(FileHelper::ReadFileAllText((streaming / "utf16.txt").string(), TextEncoding::UTF8), text);
+    WriteAll(streaming / "be.txt", TextEncodings::Encode(text, TextEncoding::BigEndianUnicode));
+    std::optional<std::string> got;
+    host->StartCoroutine(FileHelper::ReadFileAllText((streaming / "be.txt").string(), TextEncoding::BigEndianUnicode,
+                                                     [&](const std::string& t) { got = t; }));
+    Step(2);
+    EXPECT_EQ(got.value_or("<none>"), text);
 }
 
 TEST_F(FileHelperTest, FrameSteppedReadCallsBackAlsoForAMissingFile) {
@@ -309,9 +342,10 @@ TEST_F(FileHelperTest, BadPropertyListsGiveNullWithOneLine) {
     WriteAll(streaming / "arr.plist", "<plist version=\"1.0\"><array><string>a</string></array></plist>");
     WriteAll(streaming / "bad.plist", "this is not a property list");
     WriteAll(streaming / "cut.plist", XmlPlist().substr(0, 120));
+    WriteAll(streaming / "empty.plist", "");
 
     EXPECT_EQ(FileHelper::ReadStreamingAssetsPlistArray("arr.plist"), engine::Json::parse(R"(["a"])"));
-    for (const char* name : {"bad.plist", "cut.plist", "arr.plist", "absent.plist"}) {
+    for (const char* name : {"bad.plist", "cut.plist", "empty.plist", "arr.plist", "absent.plist"}) {
         logs.Clear();
         EXPECT_TRUE(FileHelper::ReadStreamingAssetsPlist(name).is_null()) << name;
         EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << name << "\n" << logs.Dump();

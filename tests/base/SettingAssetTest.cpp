@@ -6,6 +6,7 @@
 #include "base/SettingReader.h"
 #include "engine/app/Application.h"
 #include "engine/scene/Prefab.h"
+#include "tests/base/LocalServer.h"
 #include "tests/support/EngineTest.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,24 @@ TEST_F(SettingAssetTest, OverlayRevertsNamedFieldsOnEveryAccessAndIsParsedOnce) 
     EXPECT_EQ(settings->GameName, "FromFile");
     EXPECT_EQ(SettingReader::Overlay().parseCount(), 2);
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0) << logs.Dump();
+}
+
+TEST_F(SettingAssetTest, OverlayBehindAnAddressIsFetchedOnce) {
+    std::atomic<int> fetches{0};
+    LocalServer server;
+    server.server().Get("/assets/settingasset.json", [&](const httplib::Request&, httplib::Response& res) {
+        ++fetches;
+        res.set_content(R"({"GameName":"Remote"})", "application/json");
+    });
+    server.Start();
+    engine::Application::SetStreamingAssetsPath(server.Url("/assets"));
+    for (int i = 0; i < 3; ++i) {
+        auto settings = SettingReader::ScriptableObject();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->GameName, "Remote");
+        settings->GameName = "Local";
+    }
+    EXPECT_EQ(fetches.load(), 1);
 }
 
 TEST_F(SettingAssetTest, EmptyMissingOrInvalidOverlayChangesNothing) {
