@@ -153,6 +153,20 @@ TEST_F(DesktopPlatformTest, BannerConsentBackKeyAndDeviceData) {
     EXPECT_TRUE(logs.Contains("rating prompt: Rate,Like it?,market://x"));
 }
 
+TEST_F(DesktopPlatformTest, AnswersEveryActionTheGameSends) {
+    Make();
+    const int voids[] = {1, 7, 12, 13, 16, 31, 35, 49, 50, 51, 123, 124, 132, 133, 137, 7010, 8001};
+    const int questions[] = {52, 57, 102, 105, 106, 107, 112, 118, 126, 136, 138, 148, 3000, 7050};
+    for (int action : voids) Do(action, action == 50 ? "t|1|0|notifi.mp3" : "");
+    for (int action : questions) {
+        SCOPED_TRACE(action);
+        EXPECT_NE(Ask(action, action == 102 ? "5" : ""), "");
+    }
+    EXPECT_EQ(logs.Count("unknown bridge"), 0) << logs.Dump();
+    Do(4242);
+    EXPECT_EQ(logs.Count("unknown bridge action 4242"), 1);
+}
+
 TEST_F(DesktopPlatformTest, RemindersAreKeptInTheDataFolder) {
     Make();
     Do(50, "Come back|soon|86400|0|notifi.mp3");
