@@ -201,8 +201,9 @@ void Animator::Tick(float dt) {
         LayerState& ls = layers_[l];
         const AnimatorState& st = layer.states[ls.state];
         const float before = ls.time;
-        float after = before + dt * speed * st.speed / st.length;
-        if (!st.loop) after = std::min(after, std::max(before, 1.f));
+        // Normalised time keeps growing past 1 in states that do not loop, as exit times
+        // above 1 expect; the pose holds the last frame.
+        const float after = before + dt * speed * st.speed / st.length;
         ls.time = after;
         // At most one transition per layer and update; any-state transitions come first.
         for (const AnimatorTransition& t : layer.transitions) {

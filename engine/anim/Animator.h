@@ -13,7 +13,7 @@ namespace engine {
 
 struct AnimatorStateInfo {
     std::string name;
-    float normalizedTime = 0;  // plays so far: 0..1 in the first play, beyond for loops
+    float normalizedTime = 0;  // plays so far: 0..1 in the first play, beyond 1 afterwards
     float length = 0;
     bool loop = false;
     bool IsName(const std::string& n) const { return n == name; }

@@ -67,7 +67,7 @@ public:
     std::vector<AnimatorLayer> layers;
 
     int FindParameter(const std::string& name) const;
-    // Builds a controller from its JSON; nullopt with one error line naming source when the
+    // Builds a controller from its JSON; null, after one error line naming source, when the
     // text is malformed or refers to states or parameters that do not exist.
     static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& source);
     static std::shared_ptr<AnimatorController> FromJson(const Json& j, const std::string& source);

@@ -31,7 +31,7 @@ public:
     float duration = 0;
     std::vector<TimelineTrack> tracks;
 
-    // nullopt-like null with one error line naming source when malformed. Clips of unknown
+    // Null, after one error line naming source, when malformed. Clips of unknown
     // types are left out with one line each.
     static std::shared_ptr<TimelineAsset> Parse(const std::string& text, const std::string& source);
     static std::shared_ptr<TimelineAsset> FromJson(const Json& j, const std::string& source);

@@ -4,6 +4,10 @@
 // rotation and scale) and reports contacts to every component of its object through the
 // trigger and collision hooks. Fields are plain members: changes are picked up at the next
 // physics step or query.
+// Contacts are reported as the game expects from its engine: a trigger pair needs a
+// rigid body (kinematic is enough) on one side, a solid pair a dynamic body on one side;
+// colliders that are disabled, deactivated or destroyed while touching leave without an
+// exit call.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 

@@ -32,11 +32,6 @@ RaycastHit ToHit(const PhysicsWorld::Hit& h) {
 }
 }  // namespace
 
-Ray::Ray(const Vector3& o, const Vector3& d) : origin(o) {
-    float len = glm::length(d);
-    direction = len > 0 ? d / len : Vector3(0);
-}
-
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -56,6 +56,8 @@ TEST_F(AnimatorTest, ConditionsOnBoolsIntsAndAnyState) {
     Step(3, 0.1f);
     EXPECT_EQ(animator->GetCurrentStateName(), "Win");  // no restart into itself
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.15f, 1e-4);
+    Step(27, 0.1f);  // a state that does not loop keeps counting past its end
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.5f, 1e-4);
     EXPECT_TRUE(animator->GetBool("Happy"));
     EXPECT_EQ(animator->GetInteger("Level"), 3);
     EXPECT_EQ(animator->GetFloat("Speed"), 1);

@@ -110,6 +110,23 @@ TEST_F(TimelineTest, StopPauseAndLoop) {
     EXPECT_EQ(director->state(), PlayState::Playing);
 }
 
+TEST_F(TimelineTest, MovingThePlayHeadEntersAndLeavesClips) {
+    auto asset = TimelineAsset::Parse(R"({ "duration": 3, "tracks": [ { "clips": [
+        { "start": 1, "duration": 1, "type": "RecordClip", "fields": { "Label": "mid" } },
+        { "start": 2.5, "duration": 0.2, "type": "RecordClip", "fields": { "Label": "late" } } ] } ] })",
+                                      "inline");
+    director->Play(asset);
+    director->SetTime(1.5);
+    director->SetTime(2.8);  // jumps over "late": it does not play
+    director->SetTime(0.5);
+    EXPECT_EQ(director->time(), 0.5);
+    Step(6, 0.1f);  // plays "mid" again at 1.0 s of timeline time
+    std::vector<std::string> labels;
+    for (auto& l : gLog) labels.push_back(l.substr(0, l.find(" @")));
+    const std::vector<std::string> expected = {"play mid x1", "pause mid", "play mid x1"};
+    EXPECT_EQ(labels, expected);
+}
+
 TEST_F(TimelineTest, StopFromInsideAClipIsSafe) {
     auto asset = TimelineAsset::Parse(R"({ "tracks": [ { "clips": [
         { "start": 0.2, "duration": 1, "type": "RecordClip", "fields": { "Label": "stopper" } },

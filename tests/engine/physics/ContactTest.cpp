@@ -124,6 +124,8 @@ TEST_F(ContactTest, DroppedBallHitsFloorOnceAndRests) {
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
     EXPECT_EQ(ballLog->Count("hit:Floor"), 1);
     EXPECT_EQ(floorLog->Count("hit:Ball"), 1);
+    EXPECT_NEAR(ballLog->lastNormal.y, 1, 1e-3);  // from the floor toward the ball
+    EXPECT_NEAR(floorLog->lastNormal.y, -1, 1e-3);
     ball->transform()->SetPosition({0, 5, 0});
     Frames(2);
     EXPECT_EQ(ballLog->Count("left:Floor"), 1);

@@ -25,7 +25,11 @@ public:
     void OnTriggerEnter(engine::Collider& o) override { events.push_back("enter:" + o.gameObject()->name()); }
     void OnTriggerStay(engine::Collider& o) override { events.push_back("stay:" + o.gameObject()->name()); }
     void OnTriggerExit(engine::Collider& o) override { events.push_back("exit:" + o.gameObject()->name()); }
-    void OnCollisionEnter(const engine::Collision& c) override { events.push_back("hit:" + c.gameObject->name()); }
+    void OnCollisionEnter(const engine::Collision& c) override {
+        events.push_back("hit:" + c.gameObject->name());
+        if (c.contactCount() > 0) lastNormal = c.GetContact(0).normal;
+    }
+    engine::Vector3 lastNormal{0, 0, 0};
     void OnCollisionExit(const engine::Collision& c) override { events.push_back("left:" + c.gameObject->name()); }
 };
 

@@ -116,6 +116,9 @@ TEST_F(QueryTest, CollidersFollowTheirObjects) {
     wall->GetComponent<BoxCollider>()->SetEnabled(true);
     wall->GetComponent<BoxCollider>()->size = {2, 2, 0.4f};
     EXPECT_NEAR(ray(), 4.f, 1e-3);
+    wall->SetLayer(8);
+    EXPECT_LT(ray(), 0);
+    wall->SetLayer(9);
     Object::Destroy(parent);
     Frames(1);
     EXPECT_LT(ray(), 0);
