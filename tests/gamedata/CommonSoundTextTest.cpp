@@ -8,6 +8,7 @@
 #include "gamedata/CommonHelper.h"
 #include "gamedata/PlayerData.h"
 #include "gamedata/Voice.h"
+#include "gamedata/tables/SoundTemplate.h"
 #include "gamedata/tables/StringsTemplate.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
@@ -110,9 +111,11 @@ TEST_F(CommonSoundTextTest, GoldRefusesItselfWhileSoundingAndHitOverlaps) {
 }
 
 TEST_F(CommonSoundTextTest, AMissingClipLogsBothPaths) {
-    std::filesystem::remove(resourceRoot / "Audio" / "win.wav");
-    EXPECT_EQ(Common::PlaySoundEffect("Common:win"), -1);
-    EXPECT_TRUE(logs.Contains("未找到  Audio Clip :Audio/English/win 和 Audio/win"));
+    SoundTemplate row;
+    row.key = "Common:custom";
+    row.Name = "nowhere";
+    EXPECT_EQ(Common::PlaySoundEffect(row.key, 0.f, false, 1.f, false, &row), -1);
+    EXPECT_TRUE(logs.Contains("未找到  Audio Clip :Audio/English/nowhere 和 Audio/nowhere"));
 }
 
 TEST_F(CommonSoundTextTest, MusicPausesAndResumesWithTheSwitchAndRestartsAfterAStop) {
