@@ -3,14 +3,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -58,6 +62,10 @@ int main(int argc, char** argv) {
     engine::Application::SetIdentifier("com.ploom.marrowvale");
     engine::Application::SetProductName("marrowvale");
     if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
+    // The phone's native layer, played by the desktop; its files sit in the data folder.
+    platform::Platform::Install(std::make_shared<platform::DesktopPlatform>(engine::Application::persistentDataPath()));
+    // Real sound through SDL2_mixer (SDL's dummy driver where the machine has no device).
+    engine::Audio::UseSdlBackend();
 
     auto scenes = engine::SceneManager::BuildScenes();
     if (scenes.empty()) {
@@ -82,6 +90,10 @@ int main(int argc, char** argv) {
     }
 
     engine::PlayerPrefs::Close();
+    // Before the engine goes: the platform side's pending callbacks hang on a frame system.
+    platform::Platform::Uninstall();
     engine::Engine::Shutdown();
+    // Closes the sound device before static teardown.
+    engine::Audio::UseNullBackend();
     return 0;
 }

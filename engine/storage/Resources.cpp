@@ -26,6 +26,11 @@ struct LoaderEntry {
 
 struct Registry {
     fs::path root = MV_ASSETS_DIR "/Resources";
+#ifdef MV_GENERATED_RESOURCES_DIR
+    std::vector<fs::path> searchRoots{MV_GENERATED_RESOURCES_DIR};
+#else
+    std::vector<fs::path> searchRoots;
+#endif
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
@@ -91,6 +96,13 @@ void Resources::SetRoot(const fs::path& root) {
 
 const fs::path& Resources::Root() { return R().root; }
 
+void Resources::AddSearchRoot(const fs::path& root) {
+    auto& roots = R().searchRoots;
+    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+}
+
+const std::vector<fs::path>& Resources::SearchRoots() { return R().searchRoots; }
+
 bool Resources::IsSafePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;
     if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
@@ -112,10 +124,17 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, const std::v
     }
     static const std::vector<std::string> kExact{std::string()};
     const auto& tried = extensions.empty() ? kExact : extensions;
-    for (const auto& extension : tried) {
-        fs::path file = R().root / (path + extension);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
+    auto find = [&](const fs::path& root) -> std::optional<fs::path> {
+        for (const auto& extension : tried) {
+            fs::path file = root / (path + extension);
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) return file;
+        }
+        return std::nullopt;
+    };
+    if (auto file = find(R().root)) return file;
+    for (const auto& root : R().searchRoots) {
+        if (auto file = find(root)) return file;
     }
     return std::nullopt;
 }
@@ -170,19 +189,22 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(const std::string& folder
 
     std::string prefix = folder;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-    const fs::path dir = prefix.empty() ? R().root : R().root / prefix;
-
     std::set<std::string> names;  // resource names, in name order, each once
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string fileName = it->path().filename().string();
-        for (const auto& extension : extensions) {
-            if (extension.empty() ? true
-                                  : fileName.size() > extension.size() && fileName.ends_with(extension)) {
-                names.insert(fileName.substr(0, fileName.size() - extension.size()));
-                break;
+    std::vector<fs::path> roots{R().root};
+    roots.insert(roots.end(), R().searchRoots.begin(), R().searchRoots.end());
+    for (const auto& root : roots) {
+        const fs::path dir = prefix.empty() ? root : root / prefix;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            const std::string fileName = it->path().filename().string();
+            for (const auto& extension : extensions) {
+                if (extension.empty() ? true
+                                      : fileName.size() > extension.size() && fileName.ends_with(extension)) {
+                    names.insert(fileName.substr(0, fileName.size() - extension.size()));
+                    break;
+                }
             }
         }
     }

@@ -43,6 +43,10 @@ public:
 
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    // Further roots, searched in order after the main one and kept when it changes: content
+    // the build makes (the synthesised sounds) lives in the build tree, not in assets/.
+    static void AddSearchRoot(const std::filesystem::path& root);
+    static const std::vector<std::filesystem::path>& SearchRoots();
 
     // A safe resource path: relative, no "..", no backslash, no NUL, not empty.
     static bool IsSafePath(const std::string& path);

@@ -1,0 +1,42 @@
+#pragma once
+// Children in a grid of equal cells, filled from startCorner along startAxis. The column
+// (or row) count is fixed by the constraint or, when flexible, as many as fit.
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+    const Vector2& cellSize() const { return cellSize_; }
+    void SetCellSize(const Vector2& s) { cellSize_ = s; }
+    const Vector2& spacing() const { return spacing_; }
+    void SetSpacing(const Vector2& s) { spacing_ = s; }
+    Corner startCorner() const { return startCorner_; }
+    void SetStartCorner(Corner c) { startCorner_ = c; }
+    Axis startAxis() const { return startAxis_; }
+    void SetStartAxis(Axis a) { startAxis_ = a; }
+    Constraint constraint() const { return constraint_; }
+    void SetConstraint(Constraint c) { constraint_ = c; }
+    int constraintCount() const { return constraintCount_; }
+    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+
+    // Columns and rows for n children in the current rectangle.
+    void GridSize(int n, int& columns, int& rows) const;
+    Vector2 PreferredSize() const override;
+    void SetLayout() override;
+    static void Reflect(TypeBuilder<GridLayoutGroup>& t);
+
+private:
+    Vector2 cellSize_{100, 100};
+    Vector2 spacing_{0, 0};
+    Corner startCorner_ = Corner::UpperLeft;
+    Axis startAxis_ = Axis::Horizontal;
+    Constraint constraint_ = Constraint::Flexible;
+    int constraintCount_ = 2;
+};
+
+}  // namespace engine
