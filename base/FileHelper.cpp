@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Texture2D.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +188,21 @@ engine::Json PlistToJson(plist_t node) {
         default:
             return nullptr;
     }
+}
+
+// The image loader reads files, so the received bytes pass through a temporary file.
+std::shared_ptr<engine::Texture2D> DecodeTexture(const std::string& bytes, const std::string& url) {
+    static int counter = 0;
+    const fs::path file = engine::Application::temporaryCachePath() /
+                          ("download-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".img");
+    if (!WriteWhole(file.string(), bytes.data(), bytes.size(), true)) return nullptr;
+    std::string name = url.substr(url.find_last_of('/') + 1);
+    name = name.substr(0, name.find_first_of("?#"));
+    name = name.substr(0, name.rfind('.'));
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::LoadFile(file, name);
+    std::error_code ec;
+    fs::remove(file, ec);
+    return texture;
 }
 
 engine::Json ReadPlistRoot(const std::string& path, bool wantArray) {
@@ -379,6 +396,39 @@ engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback o
     std::string error;
     if (!ReadLocalFile(fullPath, bytes, error)) engine::Debug::LogError(error);
     if (onFinished) onFinished(StripBom(std::move(bytes)));
+}
+
+std::shared_ptr<engine::Texture2D> FileHelper::ReadTexture(const std::string& fullPath) {
+    if (!IsUrlPath(fullPath)) return nullptr;
+    std::string bytes;
+    std::string error;
+    if (!FetchBlocking(fullPath, bytes, error)) {
+        engine::Debug::LogError("Load failed: " + fullPath + " " + error);
+        return nullptr;
+    }
+    return DecodeTexture(bytes, fullPath);
+}
+
+engine::Routine FileHelper::ReadTexture(std::string fullPath, TextureCallback onFinished) {
+    if (!IsUrlPath(fullPath)) {
+        if (onFinished) onFinished(nullptr);
+        co_return;
+    }
+    UrlLoader loader(fullPath);
+    while (!loader.Poll()) co_await engine::NextFrame{};
+    std::shared_ptr<engine::Texture2D> texture;
+    if (loader.error().empty()) texture = DecodeTexture(loader.bytes(), fullPath);
+    else engine::Debug::LogError("Load failed: " + fullPath + " " + loader.error());
+    loader.Dispose();
+    if (onFinished) onFinished(texture);
+}
+
+std::shared_ptr<engine::Texture2D> FileHelper::ReadStreamingAssetsTexture(const std::string& path) {
+    return ReadTexture(StreamingAssetsPath(path));
+}
+
+engine::Routine FileHelper::ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished) {
+    return ReadTexture(StreamingAssetsPath(path), std::move(onFinished));
 }
 
 std::string FileHelper::StreamingAssetsPath(const std::string& path) {
