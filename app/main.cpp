@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) engine::Application::SetDataDir(dataDir);
     // The phone's native layer, played by the desktop; its files sit in the data folder.
     platform::Platform::Install(std::make_shared<platform::DesktopPlatform>(engine::Application::persistentDataPath()));
+    // Real sound through SDL2_mixer (SDL's dummy driver where the machine has no device).
+    engine::Audio::UseSdlBackend();
 
     auto scenes = engine::SceneManager::BuildScenes();
     if (scenes.empty()) {
@@ -90,5 +93,7 @@ int main(int argc, char** argv) {
     // Before the engine goes: the platform side's pending callbacks hang on a frame system.
     platform::Platform::Uninstall();
     engine::Engine::Shutdown();
+    // Closes the sound device before static teardown.
+    engine::Audio::UseNullBackend();
     return 0;
 }

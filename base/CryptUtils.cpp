@@ -2,13 +2,13 @@
 
 #include <lzma.h>
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
+#include "base/Crc32.h"
 #include "base/ThreadWatcher.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -192,6 +192,14 @@ bool LzmaDecompress(const std::string& inFile, const std::string& outFile, std::
 }
 
 bool RunLzmaJob(bool compress, const std::string& inFile, const std::string& outFile, std::string& error) {
+    // Writing over the input would truncate it before it is read.
+    std::error_code sameEc;
+    if (inFile == outFile || fs::equivalent(inFile, outFile, sameEc)) {
+        error = "input and output are the same file";
+        return false;
+    }
+    // A fresh file, not a truncated one: ext4 flushes truncated-and-rewritten files on close.
+    fs::remove(outFile, sameEc);
     const bool ok = compress ? LzmaCompress(inFile, outFile, error) : LzmaDecompress(inFile, outFile, error);
     if (!ok) {
         std::error_code ec;
@@ -257,16 +265,8 @@ const std::array<std::uint32_t, 256>& CryptUtils::crcTable() {
 }
 
 std::uint32_t CryptUtils::CRC32(const void* data, std::size_t length) {
-    // zlib's sliced implementation computes the same reflected CRC as crcTable, faster.
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* p = static_cast<const Bytef*>(data);
-    while (length > 0) {
-        const uInt n = length > (1u << 30) ? (1u << 30) : static_cast<uInt>(length);
-        crc = crc32(crc, p, n);
-        p += n;
-        length -= n;
-    }
-    return static_cast<std::uint32_t>(crc);
+    // The same reflected CRC as crcTable gives, computed many bytes at a time.
+    return Crc32::Update(0, data, length);
 }
 
 std::uint32_t CryptUtils::CRC32FromFile(const std::string& path) {
@@ -276,14 +276,14 @@ std::uint32_t CryptUtils::CRC32FromFile(const std::string& path) {
         return 0;
     }
     std::vector<std::uint8_t> buf(kIoChunk);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) crc = crc32(crc, buf.data(), static_cast<uInt>(n));
+    while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) crc = Crc32::Update(crc, buf.data(), n);
     if (std::ferror(f.get())) {
         engine::Debug::LogError("Cannot read file: " + path);
         return 0;
     }
-    return static_cast<std::uint32_t>(crc);
+    return crc;
 }
 
 std::string CryptUtils::CRC32ToBase64(std::uint32_t crc) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextEncodings.h"
+
 class CryptUtils {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -24,17 +26,20 @@ public:
     static std::uint32_t CRC32(const void* data, std::size_t length);
     static std::uint32_t CRC32(const Bytes& bytes) { return CRC32(bytes.data(), bytes.size()); }
     static std::uint32_t CRC32(std::string_view text) { return CRC32(text.data(), text.size()); }
+    static std::uint32_t CRC32(std::string_view text, TextEncoding encoding) { return CRC32(TextEncodings::Encode(text, encoding)); }
     // 0 (and a log line) when the file cannot be read.
     static std::uint32_t CRC32FromFile(const std::string& path);
     // The CRC's four bytes, least significant first, in Base64.
     static std::string CRC32Base64(const Bytes& bytes);
     static std::string CRC32Base64(std::string_view text);
+    static std::string CRC32Base64(std::string_view text, TextEncoding encoding) { return CRC32ToBase64(CRC32(text, encoding)); }
     static std::string CRC32Base64FromFile(const std::string& path);
     static std::string CRC32ToBase64(std::uint32_t crc);
 
     // 32 upper-case hexadecimal digits.
     static std::string Md5(const Bytes& bytes) { return Md5(bytes.data(), bytes.size()); }
     static std::string Md5(std::string_view text) { return Md5(text.data(), text.size()); }
+    static std::string Md5(std::string_view text, TextEncoding encoding) { return Md5(TextEncodings::Encode(text, encoding)); }
     static std::string Md5(const void* data, std::size_t length);
     // "" (and a log line) when the file cannot be read.
     static std::string Md5FromFile(const std::string& path);

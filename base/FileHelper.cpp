@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Texture2D.h"
 
 namespace fs = std::filesystem;
 
@@ -188,9 +190,24 @@ engine::Json PlistToJson(plist_t node) {
     }
 }
 
+// The image loader reads files, so the received bytes pass through a temporary file.
+std::shared_ptr<engine::Texture2D> DecodeTexture(const std::string& bytes, const std::string& url) {
+    static int counter = 0;
+    const fs::path file = engine::Application::temporaryCachePath() /
+                          ("download-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".img");
+    if (!WriteWhole(file.string(), bytes.data(), bytes.size(), true)) return nullptr;
+    std::string name = url.substr(url.find_last_of('/') + 1);
+    name = name.substr(0, name.find_first_of("?#"));
+    name = name.substr(0, name.rfind('.'));
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::LoadFile(file, name);
+    std::error_code ec;
+    fs::remove(file, ec);
+    return texture;
+}
+
 engine::Json ReadPlistRoot(const std::string& path, bool wantArray) {
     std::optional<std::string> bytes = FileHelper::ReadFileAllBytes(FileHelper::StreamingAssetsPath(path));
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return nullptr;
     engine::Json root = FileHelper::ParsePlist(*bytes);
     if (root.is_null()) return nullptr;
     if (wantArray ? !root.is_array() : !root.is_object()) {
@@ -343,6 +360,21 @@ std::string FileHelper::ReadFileAllText(const std::string& fullPath) {
     return bytes ? StripBom(std::move(*bytes)) : std::string();
 }
 
+std::string FileHelper::ReadFileAllText(const std::string& fullPath, TextEncoding encoding) {
+    std::optional<std::string> bytes = ReadFileAllBytes(fullPath);
+    return bytes ? TextEncodings::Decode(*bytes, encoding) : std::string();
+}
+
+engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding encoding, TextCallback onFinished) {
+    std::string text;
+    bool done = false;
+    co_await ReadFileAllText(std::move(fullPath), [&text, &done](const std::string& t) {
+        text = t;
+        done = true;
+    });
+    if (done && onFinished) onFinished(encoding == TextEncoding::UTF8 ? text : TextEncodings::Decode(text, encoding));
+}
+
 engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback onFinished) {
     if (IsUrlPath(fullPath)) {
         UrlLoader loader(fullPath);
@@ -366,6 +398,39 @@ engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback o
     if (onFinished) onFinished(StripBom(std::move(bytes)));
 }
 
+std::shared_ptr<engine::Texture2D> FileHelper::ReadTexture(const std::string& fullPath) {
+    if (!IsUrlPath(fullPath)) return nullptr;
+    std::string bytes;
+    std::string error;
+    if (!FetchBlocking(fullPath, bytes, error)) {
+        engine::Debug::LogError("Load failed: " + fullPath + " " + error);
+        return nullptr;
+    }
+    return DecodeTexture(bytes, fullPath);
+}
+
+engine::Routine FileHelper::ReadTexture(std::string fullPath, TextureCallback onFinished) {
+    if (!IsUrlPath(fullPath)) {
+        if (onFinished) onFinished(nullptr);
+        co_return;
+    }
+    UrlLoader loader(fullPath);
+    while (!loader.Poll()) co_await engine::NextFrame{};
+    std::shared_ptr<engine::Texture2D> texture;
+    if (loader.error().empty()) texture = DecodeTexture(loader.bytes(), fullPath);
+    else engine::Debug::LogError("Load failed: " + fullPath + " " + loader.error());
+    loader.Dispose();
+    if (onFinished) onFinished(texture);
+}
+
+std::shared_ptr<engine::Texture2D> FileHelper::ReadStreamingAssetsTexture(const std::string& path) {
+    return ReadTexture(StreamingAssetsPath(path));
+}
+
+engine::Routine FileHelper::ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished) {
+    return ReadTexture(StreamingAssetsPath(path), std::move(onFinished));
+}
+
 std::string FileHelper::StreamingAssetsPath(const std::string& path) {
     const std::string base = engine::Application::streamingAssetsPath().string();
     if (IsUrlPath(base)) return base + (base.empty() || base.back() == '/' ? "" : "/") + path;
@@ -381,7 +446,8 @@ engine::Routine FileHelper::ReadStreamingAssetsFileAllText(std::string path, Tex
 }
 
 engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::string dest) {
-    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    // Plain paths become file addresses; an address keeps its own scheme.
+    if (src.find("///") == std::string::npos && !IsUrlPath(src)) src = "file:///" + src;
     if (IsUrlPath(src)) {
         UrlLoader loader(src);
         while (!loader.Poll()) co_await engine::NextFrame{};
@@ -410,7 +476,7 @@ engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::stri
 
 bool FileHelper::SyncCopyStreamingAssetsToFile(const std::string& srcPath, const std::string& dest) {
     std::string src = srcPath;
-    if (src.find("///") == std::string::npos) src = "file:///" + src;
+    if (src.find("///") == std::string::npos && !IsUrlPath(src)) src = "file:///" + src;
     std::string bytes;
     std::string error;
     if (IsUrlPath(src)) {
@@ -467,8 +533,12 @@ void FileHelper::DeleteAllChild(const std::string& path, int filter) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return;
     std::vector<fs::path> doomed;
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-        if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+    try {
+        for (const auto& entry : fs::directory_iterator(path, ec)) {
+            if ((AttributesOf(entry.path().string()) & filter) == 0) doomed.push_back(entry.path());
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
     }
     for (const auto& p : doomed) fs::remove_all(p, ec);
 }

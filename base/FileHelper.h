@@ -8,13 +8,19 @@
 // JSON value) with one log line; nothing here throws.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/TextEncodings.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Routine.h"
+
+namespace engine {
+class Texture2D;
+}
 
 // Attribute bits as the copy and delete helpers compare them.
 enum class FileAttributes : int { ReadOnly = 1, Hidden = 2, Directory = 16, Normal = 128 };
@@ -22,6 +28,7 @@ enum class FileAttributes : int { ReadOnly = 1, Hidden = 2, Directory = 16, Norm
 class FileHelper {
 public:
     using TextCallback = std::function<void(const std::string&)>;
+    using TextureCallback = std::function<void(std::shared_ptr<engine::Texture2D>)>;
 
     // Longest real time, in seconds, a blocking read of an address waits.
     static constexpr double kBlockingReadLimitSeconds = 10.0;
@@ -57,12 +64,22 @@ public:
     // Frame-stepped read; onFinished gets the text ("" when the file is missing or the load
     // failed). Start it on a host component.
     static engine::Routine ReadFileAllText(std::string fullPath, TextCallback onFinished);
+    // The same reads for bytes in another encoding; the text comes back as UTF-8.
+    static std::string ReadFileAllText(const std::string& fullPath, TextEncoding encoding);
+    static engine::Routine ReadFileAllText(std::string fullPath, TextEncoding encoding, TextCallback onFinished);
     static std::string ReadStreamingAssetsFileAllText(const std::string& path);
     static engine::Routine ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished);
     // Raw bytes of a file or an address, blocking as above; nullopt on failure (logged).
     static std::optional<std::string> ReadFileAllBytes(const std::string& fullPath);
     // The streaming-assets folder joined with a relative path.
     static std::string StreamingAssetsPath(const std::string& path);
+
+    // A PNG or JPEG behind an address; any other path, a failed load or bytes that are no
+    // image give null. The blocking form waits at most 10 s of real time.
+    static std::shared_ptr<engine::Texture2D> ReadTexture(const std::string& fullPath);
+    static engine::Routine ReadTexture(std::string fullPath, TextureCallback onFinished);
+    static std::shared_ptr<engine::Texture2D> ReadStreamingAssetsTexture(const std::string& path);
+    static engine::Routine ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished);
 
     // Copies a packaged file (a path or an address) into writable storage over frames.
     static engine::Routine CopyStreamingAssetsToFile(std::string src, std::string dest);

@@ -1,5 +1,7 @@
 #include "base/JsonOverlay.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -25,8 +27,9 @@ const engine::Json& JsonOverlay::Members(const std::string& path) {
         }
         return members_;
     }
-    std::error_code ec;
-    const bool exists = fs::is_regular_file(path, ec);
+    // One stat per access; the file is read only when it is new or changed.
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (!exists) {
         if (present_ || !known_) engine::Debug::LogError("File not exist at: " + path);
         known_ = true;
@@ -34,8 +37,8 @@ const engine::Json& JsonOverlay::Members(const std::string& path) {
         members_ = nullptr;
         return members_;
     }
-    const auto mtime = fs::last_write_time(path, ec);
-    const auto size = fs::file_size(path, ec);
+    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (known_ && present_ && mtime == mtime_ && size == size_) return members_;
     known_ = true;
     present_ = true;

@@ -29,7 +29,7 @@ private:
     std::string path_;
     bool known_ = false;
     bool present_ = false;
-    std::filesystem::file_time_type mtime_{};
+    std::int64_t mtime_ = 0;  // nanoseconds
     std::uintmax_t size_ = 0;
     engine::Json members_;
     int parseCount_ = 0;

@@ -65,31 +65,33 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
 }
+
+// Every component of the objects, as handles: hooks may destroy any of them.
+std::vector<Ref<Component>> ComponentsOf(const std::vector<GameObject*>& tree) {
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : tree) {
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+    }
+    return comps;
+}
 }  // namespace
 
 void WorldOps::ActivateTree(GameObject* root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : tree) {
-        for (auto& c : go->components()) comps.emplace_back(c.get());
-    }
-    for (auto& ref : comps) {
+    for (auto& ref : ComponentsOf(tree)) {
         Component* c = ref.get();
         if (!c) continue;
-        if (World().instantiationDepth > 0 && !c->awoken_) continue;  // woken when the scope closes
-        Wake(c);
+        // Inside an instantiation scope, first wakes wait until the scope closes.
+        if (World().instantiationDepth > 0 && !c->awoken_) World().pendingWake.push_back(ref);
+        else Wake(c);
     }
 }
 
 void WorldOps::DeactivateTree(GameObject* root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : tree) {
-        for (auto& c : go->components()) comps.emplace_back(c.get());
-    }
-    for (auto& ref : comps) {
+    for (auto& ref : ComponentsOf(tree)) {
         if (Component* c = ref.get()) Sleep(c, true);
     }
 }
@@ -132,10 +134,7 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
         for (auto& c : go->components()) c->MarkDestroying();
     }
     // OnDisable for the whole tree first, then OnDestroy, as objects go down together.
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : tree) {
-        for (auto& c : go->components()) comps.emplace_back(c.get());
-    }
+    auto comps = ComponentsOf(tree);
     for (auto& ref : comps) {
         if (Component* c = ref.get()) Sleep(c, true);
     }

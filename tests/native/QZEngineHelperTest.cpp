@@ -292,6 +292,7 @@ TEST_F(QZEngineHelperTest, ReadFileAllTextFromAddresses) {
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     EXPECT_EQ(QZEngineHelper::ReadFileAllText(base + "/file"), "remote text");
     // An error page is not the file.

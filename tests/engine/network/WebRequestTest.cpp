@@ -92,6 +92,8 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the listen loop runs would be lost and the join would hang.
+        while (!server_.is_running()) std::this_thread::yield();
     }
 
     void TearDown() override {
@@ -214,26 +216,26 @@ TEST_F(WebRequestTest, RedirectsFollowUpToTheLimit) {
 }
 
 TEST_F(WebRequestTest, RefusedAndMalformedAddressesCompleteWithAnError) {
-    // A port that was just free: nothing listens there.
+    // A port bound but not listening refuses connections; holding it until the end keeps
+    // other tests running in parallel from taking it.
     int freePort = 0;
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        freePort = ntohs(addr.sin_port);
-        ::close(fd);
-    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    freePort = ntohs(addr.sin_port);
     auto refused = engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(freePort) + "/x");
     refused->SetTimeout(2);
     refused->Send();
     auto malformed = engine::WebRequest::Get("not a url");
     malformed->SetTimeout(2);
     malformed->Send();
-    ASSERT_TRUE(Finish(*refused) && Finish(*malformed));
+    const bool finished = Finish(*refused) && Finish(*malformed);
+    ::close(fd);
+    ASSERT_TRUE(finished);
     EXPECT_EQ(refused->error(), "Cannot connect to destination host");
     EXPECT_EQ(refused->failure(), engine::HttpFailure::Connect);
     EXPECT_EQ(refused->responseCode(), 0);
