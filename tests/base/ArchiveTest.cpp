@@ -13,23 +13,15 @@
 #include "base/ZipHelper.h"
 #include "engine/core/Clock.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::set<std::string> EntryNames(const fs::path& zipPath) {
     std::set<std::string> names;

@@ -10,22 +10,15 @@
 #include "base/CryptUtils.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string Hex(const CryptUtils::Bytes& b) {
     static const char* d = "0123456789abcdef";

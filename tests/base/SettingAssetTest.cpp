@@ -8,16 +8,15 @@
 #include "engine/scene/Prefab.h"
 #include "tests/base/LocalServer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
 
 class SettingAssetTest : public testsupport::EngineTest {
 protected:
