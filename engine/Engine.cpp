@@ -22,8 +22,10 @@ double gFixedAccumulator = 0;
 
 void RunSystems(FramePhase phase) {
     auto& systems = detail::World().systems;
-    // Systems may add or remove systems while they run: iterate over tokens.
-    std::vector<int> tokens;
+    // Systems may add or remove systems while they run: iterate over tokens. The list is
+    // kept between calls so a frame allocates nothing here (phases never nest).
+    static std::vector<int> tokens;
+    tokens.clear();
     for (auto& s : systems) {
         if (s.phase == phase) tokens.push_back(s.token);
     }

@@ -5,6 +5,8 @@
 // Benchmark's. Inputs live in a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchArgs.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -48,15 +50,7 @@ double Find(const std::map<std::string, double>& times, const std::string& prefi
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool plain = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plain") == 0) plain = true;
-        else args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    engine::Debug::SetEcho(false);
-    benchmark::Initialize(&n, args.data());
+    const bool plain = benchsupport::Initialize(argc, argv);
     CollectingReporter reporter(plain);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

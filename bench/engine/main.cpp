@@ -2,6 +2,8 @@
 // can be compared with a plain diff; other flags are Google Benchmark's.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchArgs.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,15 +26,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool plain = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plain") == 0) plain = true;
-        else args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    engine::Debug::SetEcho(false);
-    benchmark::Initialize(&n, args.data());
+    const bool plain = benchsupport::Initialize(argc, argv);
     if (plain) {
         PlainReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -49,32 +49,37 @@ std::shared_ptr<Prefab> Content::LoadPrefab(const std::string& path) {
     return prefab;
 }
 
-GameObject* Content::Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+namespace {
+
+// Builds a template's copy inside one instantiation scope; place runs before any Awake.
+template <class Place>
+GameObject* InstantiateTemplate(const Prefab& prefab, Place place) {
     PrefabLoader::Register();
     InstantiationScope scope;
     ContentBuilder builder;
     GameObject* go = builder.BuildTemplate(prefab.root, SourceOf(prefab), nullptr);
     if (go) {
         go->SetName(go->name() + kCloneSuffix);
-        if (parent) go->transform()->SetParent(parent, worldPositionStays);
+        place(go);
     }
     builder.Finish();
     return go;
 }
 
+}  // namespace
+
+GameObject* Content::Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+    return InstantiateTemplate(prefab, [&](GameObject* go) {
+        if (parent) go->transform()->SetParent(parent, worldPositionStays);
+    });
+}
+
 GameObject* Content::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
-    PrefabLoader::Register();
-    InstantiationScope scope;
-    ContentBuilder builder;
-    GameObject* go = builder.BuildTemplate(prefab.root, SourceOf(prefab), nullptr);
-    if (go) {
-        go->SetName(go->name() + kCloneSuffix);
+    return InstantiateTemplate(prefab, [&](GameObject* go) {
         if (parent) go->transform()->SetParent(parent, false);
         go->transform()->SetPosition(position);
         go->transform()->SetRotation(rotation);
-    }
-    builder.Finish();
-    return go;
+    });
 }
 
 GameObject* Content::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
