@@ -37,13 +37,14 @@ bool GameView::ShowsLoveBars() {
 
 void GameView::Awake() {
     engine::Transform* t = transform();
-    LevelNode = uinodes::Node(t, "LevelNode");
-    LevelTxt = uinodes::Get<engine::Text>(t, "LevelNode/Text");
-    LevelInfo = uinodes::Get<engine::Text>(t, "LevelNode/Text/Info");
-    LevelGridNode = uinodes::Node(t, "LevelNode/LevelGridNode");
-    LevelGrid = uinodes::Node(t, "LevelNode/LevelGridNode/LevelGrid");
-    LeftStageIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/LeftIcon");
-    RightStageIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/RightIcon");
+    const LevelCaption::Nodes caption = LevelCaption::Find(t);
+    LevelNode = caption.levelNode;
+    LevelTxt = caption.levelTxt;
+    LevelInfo = caption.levelInfo;
+    LevelGridNode = caption.gridNode;
+    LevelGrid = caption.grid;
+    LeftStageIcon = caption.leftIcon;
+    RightStageIcon = caption.rightIcon;
     LoveProgressNode = uinodes::Node(t, "LoveProgressNode");
     if (ShowsLoveBars()) {
         NpcLoveProgress = uinodes::Node(t, "LoveProgressNode/NpcLoveProgress");

@@ -23,12 +23,13 @@
 
 void TapView::Awake() {
     engine::Transform* t = transform();
-    LevelNode = uinodes::Node(t, "LevelNode");
-    LevelTxt = uinodes::Get<engine::Text>(t, "LevelNode/Text");
-    LevelInfo = uinodes::Get<engine::Text>(t, "LevelNode/Text/Info");
-    LevelGrid = uinodes::Node(t, "LevelNode/LevelGridNode/LevelGrid");
-    LeftStageIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/LeftIcon");
-    RightStageIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/RightIcon");
+    const LevelCaption::Nodes caption = LevelCaption::Find(t);
+    LevelNode = caption.levelNode;
+    LevelTxt = caption.levelTxt;
+    LevelInfo = caption.levelInfo;
+    LevelGrid = caption.grid;
+    LeftStageIcon = caption.leftIcon;
+    RightStageIcon = caption.rightIcon;
     StartButton = uinodes::Node(t, "BG");
     SkinButton = uinodes::Node(t, "SkinBtn");
     ShopRedPoint = uinodes::Node(t, "SkinBtn/RedPoint");

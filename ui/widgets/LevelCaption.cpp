@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "gamedata/PlayerData.h"
 #include "gamedata/tables/LevelTemplate.h"
+#include "ui/widgets/UiNodes.h"
 
 std::string LevelCaption::ActionCaption(int resultActionType) {
     switch (resultActionType) {
@@ -30,4 +31,16 @@ void LevelCaption::Show(engine::Text* levelTxt, engine::Text* levelInfo) {
         levelTxt->SetResizeTextMaxSize(50);
     }
     if (levelInfo) levelInfo->SetText(ActionCaption(CurrentActionType()));
+}
+
+LevelCaption::Nodes LevelCaption::Find(engine::Transform* t) {
+    Nodes n;
+    n.levelNode = uinodes::Node(t, "LevelNode");
+    n.levelTxt = uinodes::Get<engine::Text>(t, "LevelNode/Text");
+    n.levelInfo = uinodes::Get<engine::Text>(t, "LevelNode/Text/Info");
+    n.gridNode = uinodes::Node(t, "LevelNode/LevelGridNode");
+    n.grid = uinodes::Node(t, "LevelNode/LevelGridNode/LevelGrid");
+    n.leftIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/LeftIcon");
+    n.rightIcon = uinodes::Get<engine::Image>(t, "LevelNode/LevelGridNode/RightIcon");
+    return n;
 }

@@ -3,9 +3,9 @@
 // the current level (from its result action type).
 #include <string>
 
-namespace engine {
-class Text;
-}
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class LevelCaption {
 public:
@@ -15,4 +15,13 @@ public:
     static int CurrentActionType();
     // Sets the level text and its caption and sizes the level text to 50.
     static void Show(engine::Text* levelTxt, engine::Text* levelInfo);
+
+    // The caption's and the stage strip's nodes under "LevelNode", which the start screen
+    // and the HUD lay out alike.
+    struct Nodes {
+        engine::Ref<engine::Transform> levelNode, gridNode, grid;
+        engine::Ref<engine::Text> levelTxt, levelInfo;
+        engine::Ref<engine::Image> leftIcon, rightIcon;
+    };
+    static Nodes Find(engine::Transform* windowRoot);
 };
