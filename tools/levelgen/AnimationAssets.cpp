@@ -14,9 +14,11 @@ struct Controller {
     std::string defaultState;
 
     void Trigger(const std::string& name) { parameters.push_back(Json{{"name", name}, {"type", "Trigger"}}); }
-    void State(const std::string& name, double length, bool loop) {
+    void State(const std::string& name, double length, bool loop, const std::string& clip = "") {
         if (defaultState.empty()) defaultState = name;
-        states.push_back(Json{{"name", name}, {"length", length}, {"loop", loop}});
+        Json s{{"name", name}, {"length", length}, {"loop", loop}};
+        if (!clip.empty()) s["clip"] = clip;
+        states.push_back(std::move(s));
     }
     // From any state, on the trigger; a running state is not restarted by its own trigger.
     void OnTrigger(const std::string& trigger, const std::string& to) {
@@ -45,7 +47,8 @@ Json RunnerController() {
         const std::string name = s;
         c.State(name, name == "Throw" ? 0.4 : 1.0, name != "Throw" && name != "Win");
     }
-    for (int n = 1; n <= 6; ++n) c.State("Result_" + std::to_string(n), 4, false);
+    // The closing poses of a won love level walk the couple on through the extend run.
+    for (int n = 1; n <= 6; ++n) c.State("Result_" + std::to_string(n), 4, false, asset::ExtendWalkClip);
 
     for (int i = 1; i <= 12; ++i) {
         c.Trigger("To" + std::to_string(i));
@@ -86,7 +89,7 @@ Json PetController() {
 Json RopeController() {
     Controller c;
     c.State("Rest", 1, true);
-    c.State("Jump", 0.5, true);
+    c.State("Jump", 0.5, true, asset::RopeClip);
     c.Trigger("ToJump");
     c.Trigger("Restore");
     c.OnTrigger("ToJump", "Jump");
@@ -98,7 +101,7 @@ Json RopeController() {
 Json BrokenController() {
     Controller c;
     c.State("Stand", 1, true);
-    c.State("Broken", 0.6, false);
+    c.State("Broken", 0.6, false, asset::BrokenClip);
     return c.Take();
 }
 
@@ -106,11 +109,23 @@ Json BrokenController() {
 Json GiftBoxController() {
     Controller c;
     c.State("Closed", 1, true);
-    c.State("Open", 0.5, false);
+    c.State("Open", 0.5, false, asset::BoxOpenClip);
     c.Trigger("Open");
     c.OnTrigger("Open", "Open");
     return c.Take();
 }
+
+Json Key(double time, Json value) { return Json{{"time", time}, {"value", std::move(value)}}; }
+
+Json Curve(const std::string& path, const std::string& property, Json keys) {
+    return Json{{"path", path}, {"property", property}, {"keys", std::move(keys)}};
+}
+
+Json KeyframeClip(double length, const std::string& wrap, Json curves) {
+    return Json{{"length", length}, {"wrapMode", wrap}, {"curves", std::move(curves)}};
+}
+
+Json V(double x, double y, double z) { return Json::array({x, y, z}); }
 
 Json Clip(double start, double duration, const std::string& type, Json fields) {
     return Json{{"start", start}, {"duration", duration}, {"type", type}, {"fields", std::move(fields)}};
@@ -153,6 +168,24 @@ void WriteAnimationAssets(ContentWriter& out) {
     out.Write(asset::RopeController, RopeController());
     out.Write(asset::BrokenController, BrokenController());
     out.Write(asset::GiftBoxController, GiftBoxController());
+    // Items gears create spin about their model.
+    out.Write(asset::ItemSpinClip,
+              KeyframeClip(1.5, "loop", Json::array({Curve("Model", "localRotation", Json::array({Key(0, V(0, 0, 0)), Key(1.5, V(0, 360, 0))}))})));
+    // The level camera rises and pulls back at the extend start to show the whole run.
+    out.Write(asset::ExtendCameraClip,
+              KeyframeClip(1.5, "once",
+                           Json::array({Curve("", "localPosition", Json::array({Key(0, V(0, 5.5, -7.5)), Key(1.5, V(0, 11, 0))})),
+                                        Curve("", "localRotation", Json::array({Key(0, V(24, 0, 0)), Key(1.5, V(35, 0, 0))}))})));
+    // The couple walks on from the extend start, through the gates, until a glass mark
+    // stops it (the pose that follows keeps the model where it stood).
+    out.Write(asset::ExtendWalkClip,
+              KeyframeClip(4, "once", Json::array({Curve("", "localPosition", Json::array({Key(0, V(0, 0, 0)), Key(4, V(0, 0, 30))}))})));
+    out.Write(asset::BrokenClip,
+              KeyframeClip(0.6, "once", Json::array({Curve("", "localRotation", Json::array({Key(0, V(0, 0, 0)), Key(0.6, V(-85, 0, 0))}))})));
+    out.Write(asset::RopeClip,
+              KeyframeClip(0.5, "loop", Json::array({Curve("Cord", "localRotation", Json::array({Key(0, V(0, 0, 90)), Key(0.5, V(360, 0, 90))}))})));
+    out.Write(asset::BoxOpenClip,
+              KeyframeClip(0.5, "once", Json::array({Curve("Crate", "localScale", Json::array({Key(0, V(0.8, 0.8, 0.8)), Key(0.5, V(0, 0, 0))}))})));
     out.Write(asset::VictoryTimeline, ResultTimeline(true));
     out.Write(asset::FailedTimeline, ResultTimeline(false));
     out.Write(asset::ExtendTimeline, ExtendTimeline());

@@ -43,25 +43,22 @@ ContentNode& ContentNode::Rename(const std::string& name) {
 }
 
 ContentNode& ContentNode::Tag(const std::string& tag) {
-    if (j_.contains("template")) j_["overrides"]["tag"] = tag;
-    else j_["tag"] = tag;
+    j_["tag"] = tag;
     return *this;
 }
 
 ContentNode& ContentNode::Layer(int l) {
-    if (j_.contains("template")) j_["overrides"]["layer"] = l;
-    else j_["layer"] = l;
+    j_["layer"] = l;
     return *this;
 }
 
 ContentNode& ContentNode::Active(bool active) {
-    if (j_.contains("template")) j_["overrides"]["active"] = active;
-    else j_["active"] = active;
+    j_["active"] = active;
     return *this;
 }
 
 namespace {
-Json& TransformOf(Json& j) { return j.contains("template") ? j["overrides"]["transform"] : j["transform"]; }
+Json& TransformOf(Json& j) { return j["transform"]; }
 }  // namespace
 
 ContentNode& ContentNode::Pos(double x, double y, double z) {
@@ -168,8 +165,8 @@ ContentNode& ContentNode::Child(ContentNode child) {
     return *this;
 }
 
-ContentNode& ContentNode::Override(const Json& overrides) {
-    j_["overrides"].merge_patch(overrides);
+ContentNode& ContentNode::Override(const std::string& path, const Json& overrides) {
+    j_["overrides"][path].merge_patch(overrides);
     return *this;
 }
 

@@ -23,20 +23,20 @@ struct Rgb {
 // The engine's built-in shapes (engine::MeshPrimitive).
 enum class Shape { Cube = 1, Sphere = 2, Capsule = 3, Cylinder = 4, Plane = 5, Quad = 6 };
 
-// Physics layers of the level scenes; the project settings name them.
+// Physics layers of the level scenes, as assets/Resources/ProjectSettings.json names them.
 namespace layer {
 constexpr int Default = 0;
-constexpr int Runner = 8;
-constexpr int Barrier = 9;         // gears: the rival's scan and the player's tap hit them
-constexpr int NoLogicBarrier = 10; // side barriers and scenery a tap may hit
-constexpr int GlassWall = 11;
-constexpr int DropItem = 12;       // items a balloon lets fall
-constexpr int Ground = 13;         // the track's floor
+constexpr int Barrier = 8;          // gears: the rival's scan and the player's tap hit them
+constexpr int NoLogicBarrier = 9;   // side barriers and glass marks a tap may hit
+constexpr int GlassWall = 10;
+constexpr int Runner = 11;
+constexpr int DropItem = 12;        // items a balloon lets fall
+constexpr int Ground = 13;          // the track's floor
 constexpr int Pickup = 14;
 constexpr int Bag = 15;
 constexpr int GuideTarget = 17;
-constexpr int BoxFood = 18;        // food freed from a glass box
-constexpr int BoxFloor = 19;       // the floor inside a glass box
+constexpr int BoxFood = 18;         // food freed from a glass box
+constexpr int BoxFloor = 19;        // the floor inside a glass box
 }  // namespace layer
 
 class ContentNode {
@@ -68,8 +68,9 @@ public:
     ContentNode& Animator(const std::string& controller);
 
     ContentNode& Child(ContentNode child);
-    // Overrides of a template entry, merged member by member.
-    ContentNode& Override(const Json& overrides);
+    // Overrides of a template entry for the object at path in the template ("" its root):
+    // name, tag, layer, active, transform, or fields of a component by type name.
+    ContentNode& Override(const std::string& path, const Json& overrides);
 
     ContentNode& Rename(const std::string& name);
 

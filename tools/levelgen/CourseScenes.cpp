@@ -477,7 +477,7 @@ private:
         for (int k = 2; k <= 5; ++k) {
             const double z = L + 18 + 7 * (k - 2);
             ContentNode gate = ContentNode::Instance(item::Multiple, "Multiple_x" + std::to_string(k)).Pos(0, 0, z);
-            if (GameTypeAvailable("MultipleController")) gate.Override(Json{{"MultipleController", Json{{"Multiple", k}}}});
+            if (GameTypeAvailable("MultipleController")) gate.Override("", Json{{"MultipleController", Json{{"Multiple", k}}}});
             extend.Child(gate);
             extend.Child(ContentNode::Instance(item::GlassMark, "GlassMark_" + std::to_string(k)).Pos(0, 0, z + 3.5));
         }

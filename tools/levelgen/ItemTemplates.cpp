@@ -23,7 +23,7 @@ ContentNode Pickup(const std::string& name, const std::string& tag, double radiu
     n.Tag(tag).Layer(layer::Pickup);
     n.Sphere(radius, true, {0, radius, 0});
     n.Body(true, false);
-    n.Component("Animation", Json{{"clip", "ItemSpin"}, {"clipLength", 1.5}, {"playAutomatically", true}}, false);
+    n.Component("Animation", Json{{"clip", asset::ItemSpinClip}, {"playAutomatically", true}}, false);
     return n;
 }
 

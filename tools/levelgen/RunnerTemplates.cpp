@@ -157,7 +157,11 @@ struct RunnerKind {
 
 ContentNode Model(const RunnerKind& k) {
     ContentNode m("Model");
+    m.Layer(layer::Runner);
     m.Animator(asset::RunnerController);
+    // The runner's touch sits on the model, which the extend run's pose walks forward; the
+    // runner's body (on the root) still hears every contact.
+    m.Capsule(0.5, 2, true, {0, 1, 0});
     if (k.body) {
         Json skins = Json::array(), cloths = Json::array();
         const Look boyLook = k.player ? Look{0x4dabf7, 0x343a40, 0x3b2314} : Look{0xf76707, 0x495057, 0x1a1a1a};
@@ -235,7 +239,6 @@ ContentNode Ride(const std::string& name, unsigned color, bool car) {
 ContentNode Runner(const RunnerKind& k) {
     ContentNode r(k.player ? "Player" : "Npc");
     r.Layer(layer::Runner);
-    r.Capsule(0.5, 2, true, {0, 1, 0});
     r.Body(true, false);
     r.GameComponent(k.player ? "PlayerController" : "NpcController");
     r.Child(Model(k));
@@ -255,7 +258,7 @@ ContentNode Runner(const RunnerKind& k) {
         ContentNode camera("MainCamera");
         camera.Pos(0, 5.5, -7.5).Rot(24, 0, 0);
         camera.Component("Camera", Json{{"fieldOfView", 60}, {"farClipPlane", 600}});
-        camera.Component("Animation", Json{{"clip", "ExtendCamera"}, {"clipLength", 4}, {"playAutomatically", false}});
+        camera.Component("Animation", Json{{"clip", asset::ExtendCameraClip}, {"playAutomatically", false}});
         r.Child(camera);
 
         ContentNode heart("NormalHeartChange");
