@@ -43,6 +43,14 @@ void RunSystems(FramePhase phase) {
     }
 }
 
+// The object or one of its ancestors was asked to go at the end of this frame.
+bool DestroyRequested(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->IsDestroying()) return true;
+    }
+    return false;
+}
+
 // Components that take part in the frame: started, enabled, on an active object.
 template <class Fn>
 void ForEachLive(std::size_t count, bool requireStarted, Fn fn) {
@@ -165,6 +173,7 @@ void Engine::Frame(float dt) {
     for (std::size_t i = 0; i < n && i < w.updateList.size(); ++i) {
         Component* c = w.updateList[i];
         if (!c || c->started_ || !c->awoken_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (DestroyRequested(c->gameObject())) continue;  // it goes at this frame's end without starting
         c->started_ = true;
         WorldOps::SafeCall(c, "Start", [c] { c->Start(); });
     }
