@@ -23,6 +23,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
+#include "level/GameLogic.h"
 #include "engine/storage/Resources.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
@@ -106,6 +107,8 @@ class LevelSceneTest : public testsupport::EngineTest, public ::testing::WithPar
 
 TEST_P(LevelSceneTest, LoadsWithEveryNameTheLevelLooksUp) {
     const SceneCase& s = GetParam();
+    // Loaded the way the game loads it: weight levels come as reward levels.
+    GameLogic::IsRewardLevel = s.body;
     ASSERT_TRUE(engine::Content::LoadSceneObjects(s.name));
     EXPECT_EQ(logs.Count(LogType::Error), 0) << logs.Dump();
     EXPECT_EQ(logs.Count(LogType::Warning), 0) << logs.Dump();
@@ -157,8 +160,15 @@ TEST_P(LevelSceneTest, LoadsWithEveryNameTheLevelLooksUp) {
             EXPECT_NE(Under(runner, "Rope")->GetComponent<engine::Animator>(), nullptr);
             EXPECT_TRUE(HasComponent(Under(runner, "Model"), "BodyChangeHelper")) << runner->name();
         }
-        EXPECT_NE(GameObject::FindWithTag("PlayerHandBag"), nullptr);
-        EXPECT_NE(GameObject::FindWithTag("NpcHandBag"), nullptr);
+        // The runners hide their hand bags when they wake: look among hidden objects too.
+        auto tagged = [](const char* tag) {
+            for (GameObject* go : GameObject::AllObjects()) {
+                if (go->CompareTag(tag)) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(tagged("PlayerHandBag"));
+        EXPECT_TRUE(tagged("NpcHandBag"));
         EXPECT_EQ(Root("ExtendStartPoint"), nullptr);
     } else {
         for (GameObject* runner : {player, npc}) {
