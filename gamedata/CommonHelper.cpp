@@ -43,7 +43,3 @@ engine::Vector3 CommonHelper::WorldPosToUiPos(const engine::Vector3& worldPos) {
     engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
     return {screen.x, screen.y, 0};
 }
-
-void CommonHelper::ShowCross(AdsManager::ECrossType, engine::RectTransform*) {}
-
-void CommonHelper::HideCross(engine::RectTransform*) { AdsManager::HideCross(); }
