@@ -10,6 +10,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
 #include "gamedata/Common.h"
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/ScenesApiManager.h"
@@ -149,8 +150,8 @@ int CommonHelper::GetCopperHearthCurrentLevel() {
 // --- screen, fog, pointer ---
 
 bool CommonHelper::IsNotchScreen() {
-    const float w = static_cast<float>(engine::Camera::screenWidth());
-    const float h = static_cast<float>(engine::Camera::screenHeight());
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
     const float shortSide = std::min(w, h);
     return shortSide > 0 && std::max(w, h) / shortSide > 1.9f;
 }
@@ -182,14 +183,17 @@ bool CommonHelper::IsPointerOverSceneObject() {
 }
 
 engine::Vector3 CommonHelper::WorldPosToUiPos(const engine::Vector3& worldPos) {
-    engine::Camera* main = engine::Camera::main();
-    if (!main) return engine::Vector3(0);
-    engine::Vector3 p = main->WorldToScreenPoint(worldPos);
-    p.z = 0;
-    return p;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return worldPos;
+    engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
+    return {screen.x, screen.y, 0};
 }
 
 engine::Vector3 CommonHelper::UiPosToWorldPos(const engine::Vector3& uiPos) { return uiPos; }
+
+void CommonHelper::ShowCross(AdsManager::ECrossType, engine::RectTransform*) {}
+
+void CommonHelper::HideCross(engine::RectTransform*) { AdsManager::HideCross(); }
 
 // --- scene-tree helpers ---
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "services/ads/AdsManager.h"
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Transform;
 }
 
@@ -35,6 +37,8 @@ public:
     static bool IsPointerOverSceneObject();
     static engine::Vector3 WorldPosToUiPos(const engine::Vector3& worldPos);
     static engine::Vector3 UiPosToWorldPos(const engine::Vector3& uiPos);
+    static void ShowCross(AdsManager::ECrossType type, engine::RectTransform* tran);
+    static void HideCross(engine::RectTransform* tran = nullptr);
 
     static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);
     static engine::GameObject* GetPrefabNode();

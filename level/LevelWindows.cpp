@@ -1,28 +1,54 @@
 #include "level/LevelWindows.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Args.h"
+#include "ui/UIManager.h"
+#include "ui/views/ChangeSceneView.h"
+#include "ui/views/FadeView.h"
+#include "ui/views/FailedView.h"
+#include "ui/views/GameView.h"
+#include "ui/views/SuccessView.h"
+#include "ui/views/TapView.h"
+#include "ui/widgets/MessageBox.h"
 
-// The window manager comes with the windows; until it is linked in, each request is
-// logged so that a run shows what the level asked for.
-namespace {
-void Missing(const std::string& what) { engine::Debug::Log("LevelWindows: " + what); }
-}  // namespace
+void LevelWindows::OpenTapView() { UIManager::OpenWindow<TapView>(); }
 
-void LevelWindows::OpenTapView() { Missing("open TapView"); }
-void LevelWindows::OpenGameView() { Missing("open GameView"); }
+void LevelWindows::OpenGameView() { UIManager::OpenWindow<GameView>(); }
+
 void LevelWindows::OpenChangeSceneView(bool openedByStartView) {
-    Missing(std::string("open ChangeSceneView ") + (openedByStartView ? "true" : "false"));
+    UIManager::OpenWindow<ChangeSceneView>(-1, engine::Args::Of(openedByStartView));
 }
+
 void LevelWindows::OpenSuccessView(CopperHearthHelper::LevelEndType endType) {
-    Missing("open SuccessView " + std::to_string(static_cast<int>(endType)));
+    UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(endType));
 }
-void LevelWindows::OpenFailedView() { Missing("open FailedView"); }
-void LevelWindows::OpenGuideView(engine::Transform*, int step) { Missing("open GuideView " + std::to_string(step)); }
-void LevelWindows::CloseGuideView() { Missing("close GuideView"); }
-bool LevelWindows::HideFadeView(std::function<void()>) { return false; }
-void LevelWindows::OpenFadeView() { Missing("open FadeView"); }
-void LevelWindows::CloseAllWindows(bool) { Missing("close all windows"); }
-void LevelWindows::ShowToast(const std::string& text) { Missing("toast " + text); }
-void LevelWindows::GameViewOverShowLevelTipAni(bool) {}
-void LevelWindows::GameViewSetNpcProgressVisible(bool) {}
-void LevelWindows::GameViewResetNpcProgressScale() {}
+
+void LevelWindows::OpenFailedView() { UIManager::OpenWindow<FailedView>(); }
+
+// The tutorial overlay comes with the tutorial windows; until then the tutorial runs without it.
+void LevelWindows::OpenGuideView(engine::Transform*, int) {}
+void LevelWindows::CloseGuideView() {}
+
+bool LevelWindows::HideFadeView(std::function<void()> onHidden) {
+    FadeView* fade = UIManager::GetWindow<FadeView>();
+    if (!fade) return false;
+    fade->Hide(std::move(onHidden));
+    return true;
+}
+
+void LevelWindows::OpenFadeView() { UIManager::OpenWindow<FadeView>(); }
+
+void LevelWindows::CloseAllWindows(bool destroy) { UIManager::CloseAllWindows(destroy); }
+
+void LevelWindows::ShowToast(const std::string& text) { MessageBox::Create(text); }
+
+void LevelWindows::GameViewOverShowLevelTipAni(bool win) {
+    if (GameView* view = UIManager::GetWindow<GameView>()) view->OverShowLevelTipAni(win);
+}
+
+void LevelWindows::GameViewSetNpcProgressVisible(bool visible) {
+    if (GameView* view = UIManager::GetWindow<GameView>()) view->SetNpcProgressVisible(visible);
+}
+
+void LevelWindows::GameViewResetNpcProgressScale() {
+    if (GameView* view = UIManager::GetWindow<GameView>()) view->ResetNpcProgressScale();
+}

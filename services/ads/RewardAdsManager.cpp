@@ -1,10 +1,15 @@
 #include "services/ads/RewardAdsManager.h"
 
-#include "engine/core/Log.h"
+#include "gamedata/Common.h"
+#include "ui/widgets/MessageBox.h"
 
-void RewardAdsManager::ShowRewardAds(AdsManager::ERewardVideoType type, std::function<void(bool)>,
+void RewardAdsManager::ShowRewardAds(AdsManager::ERewardVideoType type, AdsManager::RewardCloseCallback onRewardClose,
                                      std::function<void()> onErrorFun) {
-    engine::Debug::LogWarning("RewardAdsManager: no rewarded video for placement " +
-                              std::to_string(static_cast<int>(type)));
+    if (Player) {
+        Player(type, std::move(onRewardClose), std::move(onErrorFun));
+        return;
+    }
+    // No video can be shown yet.
+    MessageBox::Create(Common::GetString("ui_error_3"));
     if (onErrorFun) onErrorFun();
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The one call that gameplay and windows use to show a rewarded video. Until the ads
-// facade plays videos, every request fails through the error callback.
+// The one call that gameplay and windows use to show a rewarded video.
 #include <functional>
 
 #include "services/ads/AdsManager.h"
 
 class RewardAdsManager {
 public:
-    static void ShowRewardAds(AdsManager::ERewardVideoType type, std::function<void(bool)> onRewardClose,
+    // onRewardClose(granted) when the video closes; onErrorFun when none can be shown.
+    static void ShowRewardAds(AdsManager::ERewardVideoType type, AdsManager::RewardCloseCallback onRewardClose,
                               std::function<void()> onErrorFun);
+    // Replaces the video for tests and the desktop: answers each request at once.
+    static inline std::function<void(AdsManager::ERewardVideoType, AdsManager::RewardCloseCallback, std::function<void()>)> Player;
 };
