@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProjectSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessBackend.h"
@@ -164,6 +165,9 @@ int main(int argc, char** argv) {
     platform::Platform::Install(std::make_shared<platform::DesktopPlatform>(engine::Application::persistentDataPath()));
     // Real sound through SDL2_mixer (SDL's dummy driver where the machine has no device).
     engine::Audio::UseSdlBackend();
+
+    // Layer names, the collision matrix and the tag list the content relies on.
+    engine::ProjectSettings::Load();
 
     auto scenes = engine::SceneManager::BuildScenes();
     if (scenes.empty()) {

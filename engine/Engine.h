@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-namespace engine {
+#include "engine/core/FramePhase.h"
 
-enum class FramePhase { BeginFrame, FixedStep, PreUpdate, Animate, PostLate, Draw, EndFrame };
+namespace engine {
 
 class Engine {
 public:
@@ -30,6 +30,7 @@ public:
 
     // Systems hook into a phase; lower order runs first. Returns a token for RemoveSystem.
     static int AddSystem(FramePhase phase, int order, std::function<void()> fn);
+    static int AddSystem(FrameSlot slot, std::function<void()> fn) { return AddSystem(slot.phase, slot.order, std::move(fn)); }
     static void RemoveSystem(int token);
     // False once the system was removed (Shutdown removes every system).
     static bool HasSystem(int token);

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -13,20 +14,29 @@ namespace engine {
 namespace {
 int gWidth = 1080;
 int gHeight = 1920;
+
+
+// The cameras between OnEnable and OnDisable, keyed by instance id (creation order).
+std::map<int, Camera*>& Live() {
+    static auto* live = new std::map<int, Camera*>();
+    return *live;
+}
 }  // namespace
 
+Camera::~Camera() { Live().erase(GetInstanceID()); }
+void Camera::OnEnable() { Live()[GetInstanceID()] = this; }
+void Camera::OnDisable() { Live().erase(GetInstanceID()); }
+
 Camera* Camera::main() {
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    for (const auto& [id, c] : Live()) {
+        if (c->CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
-        if (c->enabled()) out.push_back(c);
-    }
+    for (const auto& [id, c] : Live()) out.push_back(c);
     return out;
 }
 

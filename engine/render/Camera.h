@@ -29,9 +29,16 @@ public:
     // Draws into this texture instead of the screen when set.
     std::shared_ptr<RenderTexture> targetTexture;
 
-    // The enabled camera on an active object tagged "MainCamera" (first by creation), or null.
+    ~Camera() override;
+
+    // The enabled camera on an active object tagged "MainCamera" (first by creation), or
+    // null. Looks only at the live cameras, never at every object.
     static Camera* main();
+    // The enabled cameras on active objects, in creation order.
     static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The size of the screen all cameras draw to; the window backend sets it.
     static void SetScreenSize(int width, int height);

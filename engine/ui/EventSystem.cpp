@@ -120,7 +120,7 @@ EventSystem* EventSystem::current() { return Systems().empty() ? nullptr : Syste
 
 void EventSystem::OnEnable() {
     if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
-    if (token_ < 0) token_ = Engine::AddSystem(FramePhase::PreUpdate, 0, [this] { Process(); });
+    if (token_ < 0) token_ = Engine::AddSystem(FrameOrder::EventSystem, [this] { Process(); });
 }
 
 void EventSystem::OnDisable() {

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProjectSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -81,6 +82,7 @@ void EngineTest::SetUp() {
     engine::Application::SetDataDir(dataDir);
     engine::Application::SetStreamingAssetsPath(AssetsDir() / "StreamingAssets");
     engine::Resources::SetRoot(AssetsDir() / "Resources");
+    engine::ProjectSettings::Load();
 
     engine::WallClock::SetZone(0, "UTC");
     engine::WallClock::Set(kFixedNowMs);
@@ -114,6 +116,8 @@ void EngineTest::StepSeconds(float seconds, float dt) {
 void EngineTest::UseResourceRoot(const std::filesystem::path& root) {
     engine::Resources::ClearCache();
     engine::Resources::SetRoot(root);
+    // The settings belong to the content: a fixture root without them has the built-in ones.
+    engine::ProjectSettings::Load();
 }
 
 }  // namespace testsupport
