@@ -191,10 +191,6 @@ engine::Vector3 CommonHelper::WorldPosToUiPos(const engine::Vector3& worldPos) {
 
 engine::Vector3 CommonHelper::UiPosToWorldPos(const engine::Vector3& uiPos) { return uiPos; }
 
-void CommonHelper::ShowCross(AdsManager::ECrossType, engine::RectTransform*) {}
-
-void CommonHelper::HideCross(engine::RectTransform*) { AdsManager::HideCross(); }
-
 // --- scene-tree helpers ---
 
 engine::Vector3 CommonHelper::GetVerticalDir(const engine::Vector3& dir) {

@@ -22,6 +22,15 @@ public:
     // A UI impact feedback of the intensity, only while the vibration switch is on.
     static void Vibrate(int intensity);
 
+    // Sets the A/B flags of PlayerData for a configuration version; a version outside
+    // 1090..1094 leaves them as they are.
+    static void SetABTestData(int confversion);
+
+    // Cross-promotion over a window's rectangle, placed by its children "CrossPromoa",
+    // "CrossPromob" and "CrossPromoc" (a to b its width, a to c its height).
+    static void ShowCross(AdsManager::ECrossType type, engine::RectTransform* tran);
+    static void HideCross(engine::RectTransform* tran);
+
     // The next reward suit with a cloth that is neither owned nor excepted, or -1.
     static int GetNoOwnSkin(bool isResultReward, bool autoNext, const std::vector<int>* exceptIdList = nullptr);
     // The next reward pet neither owned nor excepted, or -1.
@@ -37,8 +46,6 @@ public:
     static bool IsPointerOverSceneObject();
     static engine::Vector3 WorldPosToUiPos(const engine::Vector3& worldPos);
     static engine::Vector3 UiPosToWorldPos(const engine::Vector3& uiPos);
-    static void ShowCross(AdsManager::ECrossType type, engine::RectTransform* tran);
-    static void HideCross(engine::RectTransform* tran = nullptr);
 
     static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);
     static engine::GameObject* GetPrefabNode();

@@ -14,7 +14,10 @@
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/StageTemplate.h"
 #include "level/GameLogic.h"
-#include "services/ads/RewardAdsManager.h"
+#include "native/YHApplication.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakePlatform.h"
+#include "services/ads/AdsManager.h"
 #include "services/consent/GdprInit.h"
 #include "tests/ui/ViewTest.h"
 #include "ui/views/ChangeSceneView.h"
@@ -40,22 +43,33 @@ protected:
         GameLogic::IsSpecialLevel = false;
         GameLogic::TryOnSkinId = -1;
         GameLogic::TryOnPetId = -1;
-        RewardAdsManager::Player = nullptr;
         GdprInit::IsConfirmToGDPR = false;
+        fake = std::make_shared<platform::FakePlatform>();
+        platform::Platform::Install(fake);
+        engine::GameObject::Create("Root")->AddComponent<YHApplication>();
+        Step();
+        AdsManager::Init();
     }
     void TearDown() override {
-        RewardAdsManager::Player = nullptr;
         PlayerData::change_body_normal_level = false;
         ViewTest::TearDown();
+        platform::Platform::Uninstall();
+        fake.reset();
     }
-    // Videos answer at once with the given grant.
-    static void VideosGrant(bool granted, int* asked = nullptr) {
-        RewardAdsManager::Player = [granted, asked](AdsManager::ERewardVideoType, AdsManager::RewardCloseCallback close,
-                                                    std::function<void()>) {
-            if (asked) ++*asked;
-            close(granted);
-        };
+    // Rewarded videos are ready and play through to the end, earning the reward or not.
+    void VideosGrant(bool granted) {
+        using Reply = platform::FakePlatform::Reply;
+        fake->SetAnswer(kVideoReady, "1");
+        std::vector<Reply> replies{Reply{std::nullopt, "", kVideoStarted}};
+        if (granted) replies.push_back(Reply{std::nullopt, "", kVideoRewarded});
+        replies.push_back(Reply{std::nullopt, "", kVideoClosed});
+        fake->ReplyTo(kShowVideo, replies);
     }
+    int VideosShown() const { return fake->CountAction(kShowVideo); }
+
+    // The bridge's rewarded-video actions and callbacks.
+    static constexpr int kVideoReady = 52, kShowVideo = 51, kVideoRewarded = 53, kVideoStarted = 54, kVideoClosed = 55;
+    std::shared_ptr<platform::FakePlatform> fake;
     // The level's scene was asked for (level scenes come with the level content).
     bool LoadedLevel(int level) const {
         const std::string& scene = LevelTemplate::Tem(level)->SceneName;
@@ -156,8 +170,8 @@ TEST_F(WindowsTest, MultiplierIsPaidOnceWithOrWithoutACoinCounter) {
         UIManager::CloseAllWindows(true);
         Step();
         PlayerData::SetCoinCount(0);
-        int asked = 0;
-        VideosGrant(true, &asked);
+        const int shownBefore = VideosShown();
+        VideosGrant(true);
         auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
         if (!withCounter) UIManager::CloseWindow<CoinView>(true);
         StepSeconds(1.1f);
@@ -169,7 +183,7 @@ TEST_F(WindowsTest, MultiplierIsPaidOnceWithOrWithoutACoinCounter) {
         // The button's children still take clicks: the reward is not paid again.
         Click(win, "RewardBtn/Text");
         Click(win, "RewardBtn/Icon");
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(VideosShown() - shownBefore, 1);
         EXPECT_EQ(PlayerData::CoinCount(), 50 * multiply);
         if (withCounter) {
             StepSeconds(1.1f);

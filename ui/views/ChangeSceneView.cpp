@@ -6,6 +6,7 @@
 #include "services/tracking/CopperHearthHelper.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/EventHandle.h"
+#include "ui/widgets/ResultRoads.h"
 #include "ui/widgets/UiNodes.h"
 
 using Popup = CopperHearthHelper::PopupType;
@@ -35,7 +36,7 @@ void ChangeSceneView::Init(const engine::Args& args) {
     if (AngleIconNode && AngleIconNode->parent()) AngleIconNode->parent()->SetLocalPosition({0, 0, 0});
     uinodes::SetActive(TitleNormal.get(), true);
     uinodes::SetActive(TitleBound.get(), false);
-    CopperHearthHelper::TrackRewardPopup(Popup::StartChangeScenePopup, Action::StartPopup, 0, 0, 0);
+    ResultRoads::TrackPopup(Popup::StartChangeScenePopup, Action::StartPopup, 0, 0, 0);
 }
 
 void ChangeSceneView::Update() {
@@ -55,8 +56,8 @@ void ChangeSceneView::Update() {
 
 void ChangeSceneView::OnSure() {
     const int choice = static_cast<int>(CurrentLevelChangeType);
-    CopperHearthHelper::TrackRewardPopup(Popup::StartChangeScenePopup, Action::ClickVideo, 0, 0, choice);
-    CopperHearthHelper::TrackRewardPopup(Popup::StartChangeScenePopup, Action::FinishedVideo, 0, 0, choice);
+    ResultRoads::TrackPopup(Popup::StartChangeScenePopup, Action::ClickVideo, 0, 0, choice);
+    ResultRoads::TrackPopup(Popup::StartChangeScenePopup, Action::FinishedVideo, 0, 0, choice);
     if (IsTapInto) GameLogic::StartGameByTap();
     else GameLogic::ImmediateStartGame();
     EventListenerManager::SendEvent(ConstantDefine::CHANGE_LEVEL, CurrentLevelChangeType);

@@ -43,9 +43,7 @@ void FailedView::Init(const engine::Args& args) {
     BaseView::Init(args);
     Voice::StopBackMusic();
     CommonHelper::PlayAudio("lose");
-    CopperHearthHelper::LevelEnd(CopperHearthHelper::LevelEndType::Failed, ResultRoads::RunnerValue("Npc"),
-                                 ResultRoads::RunnerValue("Player"), GameLogic::CurrentLevelAddCoinCount,
-                                 GameLogic::HitNpcMarkCount, GameLogic::HitPlayerMarkCount, GameLogic::ExtendMultiple);
+    ResultRoads::ReportLevelEnd(CopperHearthHelper::LevelEndType::Failed);
     if (RetryButton) {
         auto seq = engine::tween::Sequence::Create();
         seq.AppendInterval(2.5f).Append(engine::tween::DOScale(RetryButton.get(), OriginRetrySize, 0.5f));

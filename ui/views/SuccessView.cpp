@@ -94,21 +94,16 @@ void SuccessView::Init(const engine::Args& args) {
         PlayerData::SetCurrentLevelIndexNext();
     }
     ShowSkinProgressGrowth();
-    const float npc = ResultRoads::RunnerValue("Npc");
-    const float player = ResultRoads::RunnerValue("Player");
-    if (endType != CopperHearthHelper::LevelEndType::Failed_Skip) {
-        CopperHearthHelper::LevelEnd(endType, npc, player, GameLogic::CurrentLevelAddCoinCount, GameLogic::HitNpcMarkCount,
-                                     GameLogic::HitPlayerMarkCount, GameLogic::ExtendMultiple);
-    }
-    CopperHearthHelper::TrackRewardPopup(Popup::MultiplicityCoinPopup, Action::StartPopup, 0, 0, 0);
+    if (endType != CopperHearthHelper::LevelEndType::Failed_Skip) ResultRoads::ReportLevelEnd(endType);
+    ResultRoads::TrackPopup(Popup::MultiplicityCoinPopup, Action::StartPopup, 0, 0, 0);
     if (GameLogic::TryOnSkinId > 0) {
         UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(GameLogic::TryOnSkinId, true, false));
         CommonHelper::HideCross(CrossPromoNode.get());
-        CopperHearthHelper::TrackRewardPopup(Popup::TryOnSkinPopup, Action::StartPopup, 0, GameLogic::TryOnSkinId, 0);
+        ResultRoads::TrackPopup(Popup::TryOnSkinPopup, Action::StartPopup, 0, GameLogic::TryOnSkinId, 0);
     } else if (GameLogic::TryOnPetId > 0) {
         UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(GameLogic::TryOnPetId, true, true));
         CommonHelper::HideCross(CrossPromoNode.get());
-        CopperHearthHelper::TrackRewardPopup(Popup::TryOnPetPopup, Action::StartPopup, 0, GameLogic::TryOnPetId, 0);
+        ResultRoads::TrackPopup(Popup::TryOnPetPopup, Action::StartPopup, 0, GameLogic::TryOnPetId, 0);
     }
     ResultRoads::ShowResultInterstitial(LastLevelIndex, false);
     if (LastLevelIndex >= ConstantDefine::ShowFirstRateLevel) Common::ShowFirstTimeRate();
@@ -147,7 +142,7 @@ void SuccessView::Update() {
 void SuccessView::OnReward() {
     // The button's children route their clicks here too: once paid, nothing more.
     if (IsGrowSkin || IsClick || IsRewarded) return;
-    CopperHearthHelper::TrackRewardPopup(Popup::MultiplicityCoinPopup, Action::ClickVideo, CoinMultiply, 0, 0);
+    ResultRoads::TrackPopup(Popup::MultiplicityCoinPopup, Action::ClickVideo, CoinMultiply, 0, 0);
     IsClick = true;
     if (ArrowAnimation) ArrowAnimation->Stop();
     engine::Ref<SuccessView> self(this);
@@ -158,7 +153,7 @@ void SuccessView::OnReward() {
             SuccessView& v = *self;
             if (granted && !v.IsRewarded) {
                 v.IsRewarded = true;
-                CopperHearthHelper::TrackRewardPopup(Popup::MultiplicityCoinPopup, Action::FinishedVideo, v.CoinMultiply, 0, 0);
+                ResultRoads::TrackPopup(Popup::MultiplicityCoinPopup, Action::FinishedVideo, v.CoinMultiply, 0, 0);
                 engine::Vector3 from{0, 0, 0};
                 if (engine::Transform* button = v.RewardButton.get()) {
                     uinodes::SetActive(button->Find("Video"), false);
@@ -267,7 +262,7 @@ void SuccessView::OfferEarnedSuit(int suitId) {
     if (!UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(suitId, false, false))) return;
     earnedSuit_ = 0;
     CommonHelper::HideCross(CrossPromoNode.get());
-    CopperHearthHelper::TrackRewardPopup(Popup::ProgressSkinPopup, Action::StartPopup, 0, suitId, 0);
+    ResultRoads::TrackPopup(Popup::ProgressSkinPopup, Action::StartPopup, 0, suitId, 0);
 }
 
 int SuccessView::BonusLevel() const {

@@ -5,6 +5,7 @@
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/PlayerData.h"
 #include "gamedata/ScenesApiManager.h"
+#include "level/GameLogic.h"
 #include "level/character/CharacterBaseController.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameAnalyticsHelper.h"
@@ -13,6 +14,16 @@ float ResultRoads::RunnerValue(const char* objectName) {
     engine::GameObject* go = engine::GameObject::Find(objectName);
     auto* runner = go ? go->GetComponent<CharacterBaseController>() : nullptr;
     return runner ? runner->GetWeight() : 0.f;
+}
+
+void ResultRoads::ReportLevelEnd(CopperHearthHelper::LevelEndType endType) {
+    CopperHearthHelper::LevelEnd(static_cast<int>(endType), RunnerValue("Npc"), RunnerValue("Player"), GameLogic::CurrentLevelAddCoinCount,
+                                 GameLogic::HitNpcMarkCount, GameLogic::HitPlayerMarkCount, GameLogic::ExtendMultiple);
+}
+
+void ResultRoads::TrackPopup(CopperHearthHelper::PopupType type, CopperHearthHelper::PopupAction action, float multiple, int id,
+                             int choice) {
+    CopperHearthHelper::TrackRewardPopup(static_cast<int>(type), static_cast<int>(action), multiple, id, choice);
 }
 
 void ResultRoads::LoadCurrentLevel(bool showStartView) {

@@ -7,6 +7,11 @@ class ResultRoads {
 public:
     // The value (love or weight) of the runner object by name, 0 when it is missing.
     static float RunnerValue(const char* objectName);
+    // Reports the level's end to the partner tracker with both runners' values and the
+    // level's coins and hits.
+    static void ReportLevelEnd(CopperHearthHelper::LevelEndType endType);
+    static void TrackPopup(CopperHearthHelper::PopupType type, CopperHearthHelper::PopupAction action, float multiple = 0,
+                           int id = 0, int choice = 0);
     // Loads the scene of PlayerData's current level.
     static void LoadCurrentLevel(bool showStartView);
     // Loads the current level without its start screen and reports the start.
