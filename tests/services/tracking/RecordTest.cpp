@@ -1,6 +1,7 @@
 // Event records, the gate in front of them and the stored offline queue, read back from
 // the queue while offline.
 #include "engine/core/Clock.h"
+#include "services/tracking/CopperHearthProps.h"
 #include "tests/services/tracking/TrackingFixture.h"
 
 namespace {
@@ -132,6 +133,16 @@ TEST_F(RecordTest, AFullQueuePushesOutTheOldest) {
     EXPECT_EQ(VHBrokenNetworkLog::Count(), VHBrokenNetworkLog::SaveMaxNum);
     EXPECT_EQ(VHBrokenNetworkLog::jsonList.front().json, "old");
     EXPECT_EQ(VHBrokenNetworkLog::jsonList.back().json, "newest");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopperHearthPropsTest, TextureFormatsAreWrittenAsHexRuns) {
+    EXPECT_EQ(CopperHearthProps::FormatRuns({1, 2, 3, 4, 10, 12}), "1-4|A|C");
+    EXPECT_EQ(CopperHearthProps::FormatRuns({}), "");
+    EXPECT_EQ(CopperHearthProps::FormatRuns({16, 17}), "10-2");
 }
 
 }  // namespace
