@@ -14,4 +14,9 @@ public:
     static bool VHIsOpen();
     // That key is 0.
     static bool GetChoose(const std::string& key);
+
+    // After the loading bar: the consent scene "GDPR" when consent must be asked, else the
+    // scene of the current level.
+    static void ShowOnAppLaunch();
+    static void StartGame();
 };
