@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProjectSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -84,6 +85,7 @@ void EngineTest::SetUp() {
     engine::Application::SetStreamingAssetsPath(AssetsDir() / "StreamingAssets");
     engine::Application::SetDataPath({});
     engine::Resources::SetRoot(AssetsDir() / "Resources");
+    engine::ProjectSettings::Load();
 
     engine::WallClock::SetZone(0, "UTC");
     engine::WallClock::Set(kFixedNowMs);
@@ -119,6 +121,8 @@ void EngineTest::StepSeconds(float seconds, float dt) {
 void EngineTest::UseResourceRoot(const std::filesystem::path& root) {
     engine::Resources::ClearCache();
     engine::Resources::SetRoot(root);
+    // The settings belong to the content: a fixture root without them has the built-in ones.
+    engine::ProjectSettings::Load();
 }
 
 }  // namespace testsupport
