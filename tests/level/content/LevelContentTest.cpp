@@ -27,6 +27,8 @@
 #include "engine/storage/Resources.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
+#include "gamedata/ConstantDefine.h"
+#include "gamedata/EventListenerManager.h"
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/PetTemplate.h"
 #include "level/GameLogic.h"
@@ -225,6 +227,18 @@ TEST_P(LevelSceneTest, PlaysFromTheStartToItsResultWindow) {
     ASSERT_TRUE(engine::Content::LoadSceneObjects(s.name));
     Step(1, 1.f / 30.f);
     GameLogic::ImmediateStartGame();
+    if (s.addition) {
+        // The heaven/hell choice: the scenery and the player's marks switch, the mode's
+        // suit and pet are put on.
+        const bool heaven = s.name.size() % 2 == 0;
+        EventListenerManager::SendEvent(ConstantDefine::CHANGE_LEVEL, heaven ? LevelChangeType::Heaven : LevelChangeType::Hell);
+        Step(1, 1.f / 30.f);
+        EXPECT_TRUE(Under(Root("ChangeNode"), heaven ? "HeavenNode" : "HellNode")->activeSelf());
+        EXPECT_FALSE(Under(Root("ChangeNode"), "NormalNode")->activeSelf());
+        EXPECT_TRUE(Under(Root("PlayerMark"), "DisplayMarks")->activeSelf());
+        EXPECT_FALSE(Under(Root("PlayerMark"), "HideMarks")->activeSelf());
+        EXPECT_EQ(Under(Root("Player"), "PetPoint")->transform()->childCount(), 1);
+    }
     const float destination = Root("DestinationPos")->transform()->position().z;
     const float course = destination / GameLogic::MoveSpeed;
     float played = 0;
