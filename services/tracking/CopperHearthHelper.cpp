@@ -390,6 +390,9 @@ void CopperHearthHelper::Settle(const Pending& pending, bool delivered, bool kee
         pending.replayDone(!keep);
     } else if (keep) {
         VHBrokenNetworkLog::AddNewLog(pending.events);
+        // Found offline at send time, the queue waits for the network; otherwise the
+        // server failed and is given time.
+        if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) VHBrokenNetworkLog::BackOff();
     } else if (!delivered) {
         Debug::LogWarning("CopperHearth: the server refused the events; dropped");
     }

@@ -131,6 +131,8 @@ public:
     // must stay queued.
     void ResendTrackVHEvent(const std::string& json, std::function<void(bool settled)> done);
     void TrackDomesticActiveUser();
+    // Requests posted and not yet answered (resends included).
+    std::size_t InFlightCount() const { return inFlight_.size(); }
 
     // --- events ---
     static void LevelStart(int type);
