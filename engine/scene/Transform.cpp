@@ -62,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             for (auto* c : t->children_) stack.push_back(c);
         }
     }
+    if (go) go->PropagateActive(!parent_ || parent_->gameObject()->activeInHierarchy());
     Touch();
     OnParentChanged();
     if (go && !go->IsDestroying()) {
