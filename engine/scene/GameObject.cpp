@@ -34,17 +34,18 @@ GameObject* GameObject::Create(const std::string& name) {
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->ParentObject()) {
-        if (!go->activeSelf_) return false;
-    }
-    return true;
+void GameObject::PropagateActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children_) child->gameObject()->PropagateActive(now);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy();
     activeSelf_ = active;
+    PropagateActive(parentActive);
     if (!parentActive || IsDestroying()) return;
     if (active) WorldOps::ActivateTree(this);
     else WorldOps::DeactivateTree(this);
