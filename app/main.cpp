@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The game's quit hooks may still write preferences.
+    engine::Engine::NotifyApplicationQuit();
     engine::PlayerPrefs::Close();
     // Before the engine goes: the platform side's pending callbacks hang on a frame system.
     platform::Platform::Uninstall();

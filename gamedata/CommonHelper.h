@@ -1,6 +1,8 @@
 #pragma once
 // Shortcuts the game's code uses for sound effects ("Common:" + name) and haptics, the
-// reward suit picker, screen and position mapping and the cross-promotion area.
+// reward pickers with their stored cursors, pet creation, the tracking level number,
+// screen and position mapping, fog and small scene-tree helpers.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "services/ads/AdsManager.h"
 
 namespace engine {
+class GameObject;
 class RectTransform;
+class Transform;
 }
 
 class CommonHelper {
@@ -25,13 +29,28 @@ public:
     // Cross-promotion over a window's rectangle, placed by its children "CrossPromoa",
     // "CrossPromob" and "CrossPromoc" (a to b its width, a to c its height).
     static void ShowCross(AdsManager::ECrossType type, engine::RectTransform* tran);
-    static void HideCross(engine::RectTransform* tran);
+    static void HideCross(engine::RectTransform* tran = nullptr);
 
     // The next reward suit with a cloth that is neither owned nor excepted, or -1.
     static int GetNoOwnSkin(bool isResultReward, bool autoNext, const std::vector<int>* exceptIdList = nullptr);
-    // Long side over short side above 1.9.
+    // The next reward pet neither owned nor excepted, or -1.
+    static int GetNoOwnPet(const std::vector<int>* exceptIdList = nullptr);
+    static bool CheckHaveNoOwnRewardSkin(bool isResultReward);
+    // The pet model of a pet id under parent, replacing the pet already there; null (after
+    // one logged line) for an unknown id or a missing template.
+    static engine::GameObject* CreatePet(int index, engine::Transform* parent, bool isInUi);
+    static int GetCopperHearthCurrentLevel();
     static bool IsNotchScreen();
-    // A world position as seen by the main camera, placed on the UI canvas (world units of
-    // the canvas); the position itself when there is no main camera.
+    static std::optional<std::vector<std::string>> ConvertToStringArray(const std::string& s);
+    static void SetFog(const engine::Color& c, float start, float end);
+    static bool IsPointerOverSceneObject();
     static engine::Vector3 WorldPosToUiPos(const engine::Vector3& worldPos);
+    static engine::Vector3 UiPosToWorldPos(const engine::Vector3& uiPos);
+
+    static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);
+    static engine::GameObject* GetPrefabNode();
+    static engine::Transform* FindByName(engine::Transform* parent, const std::string& name);
+    static void SetObjLayer(engine::GameObject* obj, int layer);
+    static void ClearEditData(engine::Transform* node);
+    static void AdjustNodeChildPos(engine::Transform* node, const engine::Vector3& posOffest);
 };

@@ -1,9 +1,11 @@
 #pragma once
-// The persistent scene loader and the static fields that carry a level's result across a
-// scene load and decide whether the next level scene opens the start screen.
+// The persistent scene loader ("__SCENES_API_MANAGER__") and the static fields that carry
+// a level's result across a scene load and decide whether the next level scene opens the
+// start screen.
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 class ScenesApiManager : public engine::Component {
 public:
@@ -23,6 +25,7 @@ public:
     // Loads the scene of a level number's LevelTemplate row (its A/B scene under a
     // body-change flag); a level without a row is logged and nothing is loaded.
     void LoadSceneByIndex(int index);
+    engine::Routine LoadSceneByAssets(std::string name);
 
     void Awake() override;
     void OnDestroy() override;

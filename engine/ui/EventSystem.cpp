@@ -49,19 +49,23 @@ bool CanHandle(const GameObject* go) {
 template <class H, class F>
 bool Execute(GameObject* go, F&& call) {
     if (!go) return false;
-    std::vector<Component*> snapshot;
-    for (const auto& c : go->components()) snapshot.push_back(c.get());
+    // Handles: a handler may add, destroy or free components (or the object) as it runs.
+    const std::string name = go->name();
+    std::vector<Ref<Component>> snapshot;
+    snapshot.reserve(go->components().size());
+    for (const auto& c : go->components()) snapshot.emplace_back(c.get());
     bool handled = false;
-    for (Component* c : snapshot) {
+    for (const Ref<Component>& ref : snapshot) {
+        Component* c = ref.get();
         auto* h = dynamic_cast<H*>(c);
         if (!h || !c->isActiveAndEnabled()) continue;
         handled = true;
         try {
             call(*h);
         } catch (const std::exception& e) {
-            Debug::LogError(std::string("EventSystem: a handler on ") + go->name() + " threw: " + e.what());
+            Debug::LogError("EventSystem: a handler on " + name + " threw: " + e.what());
         } catch (...) {
-            Debug::LogError("EventSystem: a handler on " + go->name() + " threw");
+            Debug::LogError("EventSystem: a handler on " + name + " threw");
         }
     }
     return handled;

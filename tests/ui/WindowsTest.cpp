@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
@@ -13,7 +14,9 @@
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/StageTemplate.h"
+#include "engine/core/Time.h"
 #include "level/GameLogic.h"
+#include "level/GuideController.h"
 #include "native/YHApplication.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
@@ -25,6 +28,9 @@
 #include "ui/views/FadeView.h"
 #include "ui/views/FailedView.h"
 #include "ui/views/GameView.h"
+#include "ui/views/GuideView.h"
+#include "ui/views/LevelView.h"
+#include "ui/views/PreloadingView.h"
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
 #include "ui/views/TapView.h"
@@ -36,6 +42,15 @@ class WindowsTest : public uitest::ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
+        // Process-wide state an earlier test of this binary may have left.
+        ScenesApiManager::Instance = nullptr;
+        ScenesApiManager::IsInit = false;
+        ScenesApiManager::ShowStartView = true;
+        GuideController::RunningGuide = false;
+        GameLogic::GameToStart = false;
+        GameLogic::GameToResult = false;
+        engine::Time::SetTimeScale(1);
+        PlayerData::IsInit = false;
         PlayerData::Init();
         PreloadResourceData::InitData();
         GameLogic::CurrentLevelAddCoinCount = 50;
@@ -52,6 +67,7 @@ protected:
     }
     void TearDown() override {
         PlayerData::change_body_normal_level = false;
+        AdsManager::Reset();
         ViewTest::TearDown();
         platform::Platform::Uninstall();
         fake.reset();
@@ -87,6 +103,13 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<FailedView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win)), nullptr);
     EXPECT_NE(UIManager::OpenWindow<CoinView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
+    auto* target = engine::GameObject::Create("Target");
+    EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
+    for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
+        EXPECT_NE(engine::Resources::Load<engine::Prefab>(std::string("UI/Prefab/") + cell), nullptr) << cell;
+    }
     Step(2);
     EXPECT_EQ(logs.Count("no node"), 0) << logs.Dump();
     EXPECT_EQ(logs.Count("carries no"), 0) << logs.Dump();
