@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "base/Crc32.h"
+#include "base/Singleton.h"
 #include "base/ThreadWatcher.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -249,6 +250,19 @@ bool gDefaultsLoaded = false;
 std::string gDefaultKey;
 std::string gDefaultIv;
 
+// Called with gDefaultsMutex held. A new engine run in the same process reads them again.
+void MarkDefaultsLoaded() {
+    gDefaultsLoaded = true;
+    static const bool entered = [] {
+        SingletonRegistry::Enter([] {
+            std::lock_guard<std::mutex> lock(gDefaultsMutex);
+            gDefaultsLoaded = false;
+        });
+        return true;
+    }();
+    (void)entered;
+}
+
 }  // namespace
 
 const std::array<std::uint32_t, 256>& CryptUtils::crcTable() {
@@ -483,7 +497,7 @@ void CryptUtils::SetDefaultKeyAndIV(const std::string& key, const std::string& i
     std::lock_guard<std::mutex> lock(gDefaultsMutex);
     gDefaultKey = key;
     gDefaultIv = iv;
-    gDefaultsLoaded = true;
+    MarkDefaultsLoaded();
 }
 
 bool CryptUtils::DefaultKeyAndIV(std::string& key, std::string& iv) {
@@ -494,7 +508,7 @@ bool CryptUtils::DefaultKeyAndIV(std::string& key, std::string& iv) {
         if (j.is_object() && j.value("defaultKey", engine::Json()).is_string() && j.value("defaultIV", engine::Json()).is_string()) {
             gDefaultKey = j["defaultKey"].get<std::string>();
             gDefaultIv = j["defaultIV"].get<std::string>();
-            gDefaultsLoaded = true;
+            MarkDefaultsLoaded();
         } else {
             engine::Debug::LogError("CryptSettings: no default key and IV packaged");
             return false;

@@ -60,9 +60,22 @@ bool AnyTypeHasMethod(const std::string& method) {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<QZNative>& InstanceSlot() {
+    static std::unique_ptr<QZNative> instance;
+    return instance;
+}
+}  // namespace
+
 QZNative* QZNative::Instance() {
-    static std::unique_ptr<QZNative> instance(new QZNative_Android());
-    return instance.get();
+    auto& slot = InstanceSlot();
+    if (!slot) slot.reset(new QZNative_Android());
+    return slot.get();
+}
+
+void QZNative::ResetInstance() {
+    InstanceSlot().reset();
+    g_firstRunKeysUpdated = false;
 }
 
 void QZNative::Start(const std::string& packageId) {

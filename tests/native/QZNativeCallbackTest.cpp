@@ -110,9 +110,14 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
 }
 
 TEST_F(QZNativeCallbackTest, HandlersThatAreNotSetAreSkippedAndStillHandled) {
+    // A handled callback never reaches the kept one; an unhandled one does.
+    std::vector<int> reachedKept;
+    Bridge()->last_callback_delegate = [&](int tag, const std::string&) { reachedKept.push_back(tag); };
     for (int action : {53, 54, 55, 68, 69, 70, 109, 119, 120, 121, 122, 127, 129, 131, 141, 142, 8002, 8003}) {
-        Bridge()->Native_Callback("0#$#1#$#" + std::to_string(action));
+        Bridge()->Native_Callback(std::to_string(action) + "#$#1#$#" + std::to_string(action));
     }
+    Bridge()->Native_Callback("7#$#1#$#999");
+    EXPECT_EQ(reachedKept, std::vector<int>{7});
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0) << logs.Dump();
     EXPECT_TRUE(Bridge()->IsRewardItemUnlocked("")) << "53 before any rewarded video unlocks the empty key";
 }

@@ -27,6 +27,10 @@ struct Controller {
                                    {"canTransitionToSelf", false},
                                    {"conditions", Json::array({Json{{"parameter", trigger}, {"mode", "If"}}})}});
     }
+    void TriggerTo(const std::string& trigger, const std::string& to) {
+        Trigger(trigger);
+        OnTrigger(trigger, to);
+    }
     void AfterPlay(const std::string& from, const std::string& to) {
         transitions.push_back(Json{{"from", from}, {"to", to}, {"hasExitTime", true}, {"exitTime", 1}});
     }
@@ -50,10 +54,7 @@ Json RunnerController() {
     // The closing poses of a won love level walk the couple on through the extend run.
     for (int n = 1; n <= 6; ++n) c.State("Result_" + std::to_string(n), 4, false, asset::ExtendWalkClip);
 
-    for (int i = 1; i <= 12; ++i) {
-        c.Trigger("To" + std::to_string(i));
-        c.OnTrigger("To" + std::to_string(i), "Action_" + std::to_string(i));
-    }
+    for (int i = 1; i <= 12; ++i) c.TriggerTo("To" + std::to_string(i), "Action_" + std::to_string(i));
     const std::vector<std::pair<const char*, const char*>> triggers = {
         {"ToIdle", "Idle"},           {"ToWalk", "Walk"},          {"RestoreWalk", "Walk"},
         {"Fly", "Fly"},               {"ToJumpRope", "JumpRope"},  {"ChangeFat", "Fat"},
@@ -61,59 +62,35 @@ Json RunnerController() {
         {"NpcThrow", "Throw"},        {"ToAngelEvilWalk", "AngelEvilWalk"}, {"ToAngelEvilWin", "AngelEvilWin"},
         {"ToWin", "Win"},             {"ToFail", "Fail"},
     };
-    for (const auto& [trigger, state] : triggers) {
-        c.Trigger(trigger);
-        c.OnTrigger(trigger, state);
-    }
-    for (int n = 1; n <= 6; ++n) {
-        c.Trigger("ToResult" + std::to_string(n));
-        c.OnTrigger("ToResult" + std::to_string(n), "Result_" + std::to_string(n));
-    }
+    for (const auto& [trigger, state] : triggers) c.TriggerTo(trigger, state);
+    for (int n = 1; n <= 6; ++n) c.TriggerTo("ToResult" + std::to_string(n), "Result_" + std::to_string(n));
     c.AfterPlay("Throw", "Walk");
     c.AfterPlay("Win", "winIdle");
     return c.Take();
 }
 
-Json PetController() {
+// A resting state and an active one; each trigger leads to the state paired with it.
+Json TwoStateController(const std::string& rest, const std::string& active, double length, bool loop, const std::string& clip,
+                        const std::vector<std::pair<std::string, std::string>>& triggers) {
     Controller c;
-    c.State("Idle", 1, true);
-    c.State("Walk", 0.6, true);
-    c.Trigger("ToWalk");
-    c.Trigger("ToIdle");
-    c.OnTrigger("ToWalk", "Walk");
-    c.OnTrigger("ToIdle", "Idle");
+    c.State(rest, 1, true);
+    c.State(active, length, loop, clip);
+    for (const auto& [trigger, state] : triggers) c.TriggerTo(trigger, state);
     return c.Take();
 }
+
+Json PetController() { return TwoStateController("Idle", "Walk", 0.6, true, "", {{"ToWalk", "Walk"}, {"ToIdle", "Idle"}}); }
 
 // The skipping rope of body-weight levels.
 Json RopeController() {
-    Controller c;
-    c.State("Rest", 1, true);
-    c.State("Jump", 0.5, true, asset::RopeClip);
-    c.Trigger("ToJump");
-    c.Trigger("Restore");
-    c.OnTrigger("ToJump", "Jump");
-    c.OnTrigger("Restore", "Rest");
-    return c.Take();
+    return TwoStateController("Rest", "Jump", 0.5, true, asset::RopeClip, {{"ToJump", "Jump"}, {"Restore", "Rest"}});
 }
 
 // Doors and poles a runner breaks through; the level plays "Broken" by name.
-Json BrokenController() {
-    Controller c;
-    c.State("Stand", 1, true);
-    c.State("Broken", 0.6, false, asset::BrokenClip);
-    return c.Take();
-}
+Json BrokenController() { return TwoStateController("Stand", "Broken", 0.6, false, asset::BrokenClip, {}); }
 
 // The aircraft's gift box.
-Json GiftBoxController() {
-    Controller c;
-    c.State("Closed", 1, true);
-    c.State("Open", 0.5, false, asset::BoxOpenClip);
-    c.Trigger("Open");
-    c.OnTrigger("Open", "Open");
-    return c.Take();
-}
+Json GiftBoxController() { return TwoStateController("Closed", "Open", 0.5, false, asset::BoxOpenClip, {{"Open", "Open"}}); }
 
 Json Key(double time, Json value) { return Json{{"time", time}, {"value", std::move(value)}}; }
 

@@ -31,8 +31,11 @@ ContentNode GearObject(const std::string& type, Json fields, Vec3 colliderSize, 
     return g;
 }
 
-Json SideFields(const GearSpec& s) {
-    return Json{{"State", s.state}, {"NpcIgnore", s.npcIgnore}, {"ForceHit", s.forceHit}, {"Stand", s.stand}};
+// The fields every side gear shares, plus the gear's own.
+Json SideFields(const GearSpec& s, const Json& own = Json::object()) {
+    Json f{{"State", s.state}, {"NpcIgnore", s.npcIgnore}, {"ForceHit", s.forceHit}, {"Stand", s.stand}};
+    f.update(own);
+    return f;
 }
 
 ContentNode Item(const std::string& path, const std::string& name, Vec3 at) {
@@ -95,9 +98,7 @@ ContentNode Lifter(const GearSpec& s) {
     root.Child(up);
     root.Child(down);
     root.Child(Part("Mast", Shape::Cube, kMetal, {1.4, 2.8, 0}, {0.15, 5.6, 0.15}));
-    ContentNode gear = GearObject("LifterController", Json{{"State", s.state}, {"NpcIgnore", s.npcIgnore},
-                                                           {"ForceHit", s.forceHit}, {"Stand", s.stand},
-                                                           {"FoodPrefab", food}},
+    ContentNode gear = GearObject("LifterController", SideFields(s, Json{{"FoodPrefab", food}}),
                                   {1.6, 0.5, 1.2}, {0, 2.7, 0});
     const bool up0 = (s.state == kBeneficial) != IsGood(food);
     gear.Pos(0, up0 ? 4 : 0, 0);
@@ -136,9 +137,7 @@ ContentNode Turntable(const GearSpec& s) {
     AddRow(foodNode, food, 2, 1.5, 0.1, -0.7, 1.4);
     disc.Child(foodNode);
     root.Child(disc);
-    ContentNode gear = GearObject("TurntableController", Json{{"State", s.state}, {"NpcIgnore", s.npcIgnore},
-                                                              {"ForceHit", s.forceHit}, {"Stand", s.stand},
-                                                              {"FoodPrefab", food}},
+    ContentNode gear = GearObject("TurntableController", SideFields(s, Json{{"FoodPrefab", food}}),
                                   {0.8, 0.8, 0.8}, {0, 2.6, 0});
     gear.Child(Part("Spindle", Shape::Cylinder, kMetal, {0, 1.3, 0}, {0.2, 1.2, 0.2}));
     gear.Child(Part("Top", Shape::Sphere, Hex(0x4dabf7), {0, 2.6, 0}, {0.7, 0.7, 0.7}));
@@ -167,10 +166,9 @@ ContentNode Carpet(const GearSpec& s) {
                        .Pos(0, 0.03, 2));
     root.Child(blankets);
     root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.12, 1.4, 0.12}));
-    ContentNode gear = GearObject("GroupController", Json{{"State", s.state}, {"NpcIgnore", s.npcIgnore},
-                                                          {"ForceHit", s.forceHit}, {"Stand", s.stand}, {"Count", 3},
-                                                          {"BeneficialFoodPrefab", s.goodItem},
-                                                          {"HarmfulFoodPrefab", s.badItem}},
+    ContentNode gear = GearObject("GroupController", SideFields(s, Json{{"Count", 3},
+                                                                        {"BeneficialFoodPrefab", s.goodItem},
+                                                                        {"HarmfulFoodPrefab", s.badItem}}),
                                   {1, 0.8, 0.6}, {1.4, 3.0, 0});
     gear.Child(Part("Sign", Shape::Cube, Hex(0xf06595), {1.4, 3.0, 0}, {1, 0.7, 0.15}));
     AddLamps(gear, s.state == kBeneficial, {1.4, 3.6, 0});
@@ -178,28 +176,28 @@ ContentNode Carpet(const GearSpec& s) {
     return root;
 }
 
+// One hand of the exchange gear: turned about y, holding its item under "ClothPoint".
+ContentNode Hand(const std::string& name, double w, const std::string& item) {
+    ContentNode hand(name);
+    hand.Quat(0, 0.9063078, 0, w);
+    ContentNode point("ClothPoint");
+    point.Pos(0, 0, -2);
+    point.Child(Item(item, name == "LeftNode" ? "LeftItem" : "RightItem", {0, 0, 0}));
+    hand.Child(Part("Arm", Shape::Cube, kMetal, {0, 1.8, -1}, {0.15, 0.15, 2}));
+    hand.Child(point);
+    return hand;
+}
+
 // Two hands swing their items across the lanes. At rest the left hand's item is over the
 // rival's lane and the right hand's over the player's.
 ContentNode Exchange(const GearSpec& s) {
     ContentNode root("Exchange");
     ContentNode cylinder("Cylinder");
-    const double y = 0.9063078, w = 0.4226183;  // about 130 degrees around y
+    const double w = 0.4226183;  // about 130 degrees around y
     const std::string playerItem = s.state == kBeneficial ? s.goodItem : s.badItem;
     const std::string npcItem = s.state == kBeneficial ? s.badItem : s.goodItem;
-    ContentNode left("LeftNode");
-    left.Quat(0, y, 0, w);
-    ContentNode leftPoint("ClothPoint");
-    leftPoint.Pos(0, 0, -2);
-    leftPoint.Child(Item(npcItem, "LeftItem", {0, 0, 0}));
-    left.Child(Part("Arm", Shape::Cube, kMetal, {0, 1.8, -1}, {0.15, 0.15, 2}));
-    left.Child(leftPoint);
-    ContentNode right("RightNode");
-    right.Quat(0, y, 0, -w);
-    ContentNode rightPoint("ClothPoint");
-    rightPoint.Pos(0, 0, -2);
-    rightPoint.Child(Item(playerItem, "RightItem", {0, 0, 0}));
-    right.Child(Part("Arm", Shape::Cube, kMetal, {0, 1.8, -1}, {0.15, 0.15, 2}));
-    right.Child(rightPoint);
+    ContentNode left = Hand("LeftNode", w, npcItem);
+    ContentNode right = Hand("RightNode", -w, playerItem);
     cylinder.Child(left);
     cylinder.Child(right);
     cylinder.Child(Part("Hub", Shape::Cylinder, Hex(0x20c997), {0, 1.2, 0}, {0.5, 1.2, 0.5}));
@@ -228,8 +226,7 @@ ContentNode GlassBox(const GearSpec& s) {
     objects.Pos(0, 3.1, 0);
     root.Child(objects);
     ContentNode gear = GearObject("GlassBoxController",
-                                  Json{{"State", s.state}, {"NpcIgnore", s.npcIgnore}, {"ForceHit", s.forceHit},
-                                       {"Stand", s.stand}, {"FoodPrefabList", Json::array({food})}},
+                                  SideFields(s, Json{{"FoodPrefabList", Json::array({food})}}),
                                   {1.4, 1.4, 1.4}, {0, 0, 0});
     gear.Pos(0, 3.3, 0);
     gear.Component("MeshRenderer", Json{{"mesh", static_cast<int>(Shape::Cube)},
@@ -294,12 +291,7 @@ ContentNode ItemBalloon(const GearSpec& s) {
     ContentNode gear("Gear");
     gear.Layer(layer::Barrier).Pos(0, 3.8, 0);
     gear.Sphere(0.7, false);
-    gear.GameComponent("BalloonItemController", Json{{"State", s.state},
-                                                     {"NpcIgnore", s.npcIgnore},
-                                                     {"ForceHit", s.forceHit},
-                                                     {"Stand", s.stand},
-                                                     {"Height", 3.8},
-                                                     {"ItemPrefab", carried}});
+    gear.GameComponent("BalloonItemController", SideFields(s, Json{{"Height", 3.8}, {"ItemPrefab", carried}}));
     gear.Child(Part("Balloon", Shape::Sphere, Hex(s.state == kBeneficial ? 0xff8787 : 0x7950f2), {0, 0, 0}, {1.3, 1.5, 1.3}));
     ContentNode point("ClothPoint");
     point.Pos(0, -1.6, 0);
