@@ -43,6 +43,8 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         // Process-wide state an earlier test of this binary may have left.
+        CopperHearthHelper::ResetStatics();
+        AdsManager::Reset();
         ScenesApiManager::Instance = nullptr;
         ScenesApiManager::IsInit = false;
         ScenesApiManager::ShowStartView = true;
@@ -68,6 +70,7 @@ protected:
     void TearDown() override {
         PlayerData::change_body_normal_level = false;
         AdsManager::Reset();
+        CopperHearthHelper::ResetStatics();
         ViewTest::TearDown();
         platform::Platform::Uninstall();
         fake.reset();
