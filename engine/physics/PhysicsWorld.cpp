@@ -531,6 +531,12 @@ PhysicsWorld::ColliderEntry* PhysicsWorld::BySeq(unsigned long seq) const {
 
 void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
     const int n = dispatcher_->getNumManifolds();
+    // Where each pair sits in out; a pair can span several manifolds (compound parts).
+    struct KeyHash {
+        std::size_t operator()(const PairKey& k) const { return std::hash<unsigned long>()(k.a * 1000003ul ^ k.b); }
+    };
+    std::unordered_map<PairKey, std::size_t, KeyHash> where;
+    where.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -544,11 +550,9 @@ void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
             if (pt.getDistance() >= (trigger ? 0.f : 0.005f)) continue;
             const bool swap = a->seq > b->seq;
             PairKey key{swap ? b->seq : a->seq, swap ? a->seq : b->seq};
-            auto it = std::find_if(out.begin(), out.end(), [&](const PairState& s) { return s.key == key; });
-            if (it == out.end()) {
-                out.push_back(PairState{key, trigger, {}});
-                it = out.end() - 1;
-            }
+            auto [slot, fresh] = where.try_emplace(key, out.size());
+            if (fresh) out.push_back(PairState{key, trigger, {}});
+            auto it = out.begin() + static_cast<std::ptrdiff_t>(slot->second);
             if (!trigger) {
                 // Bullet's normal points from body 1 toward body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);

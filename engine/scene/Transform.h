@@ -17,9 +17,12 @@ public:
     // keepWorld: keep the world pose (true) or the local values (false).
     void SetParent(Transform* parent, bool keepWorld = true);
     Transform* root();
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        if (childHoles_ > 0) CompactChildren();
+        return children_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -76,8 +79,16 @@ private:
     friend class GameObject;
     friend class World;
     friend struct detail::WorldOps;
+    // Leaves the parent's list in constant time (the slot is nulled; the list closes its
+    // holes when next read), so taking many children off one parent stays linear.
+    void DetachFromParent();
+    void AttachTo(Transform* parent);
+    void CompactChildren() const;
+
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // may hold nulls; read through children()
+    mutable int childHoles_ = 0;
+    mutable int slotInParent_ = -1;  // index in parent_->children_ while it has holes or not
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
