@@ -11,6 +11,28 @@ namespace engine {
 void Transform::Touch() {
     ++version_;
     ++worldVersion_;
+    if (trackMoves_ && movedSlot_ < 0) {
+        movedSlot_ = static_cast<int>(moved_.size());
+        moved_.push_back(this);
+    }
+}
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0 && movedSlot_ < static_cast<int>(moved_.size()) && moved_[movedSlot_] == this) moved_[movedSlot_] = nullptr;
+}
+
+void Transform::TrackMoves(bool on) {
+    if (!on) TakeMoved();
+    trackMoves_ = on;
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> out;
+    out.swap(moved_);
+    for (Transform* t : out) {
+        if (t) t->movedSlot_ = -1;
+    }
+    return out;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

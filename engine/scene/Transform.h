@@ -64,10 +64,20 @@ public:
     Vector3 TransformDirection(const Vector3& d) const;
     Vector3 InverseTransformDirection(const Vector3& d) const;
 
+    ~Transform() override;
+
     // Counts every change of this transform's local values; colliders compare it.
     unsigned long version() const { return version_; }
     // Bumped on every change anywhere in the world; lets systems skip unchanged frames.
     static unsigned long worldVersion() { return worldVersion_; }
+
+    // While tracking is on, every transform whose local values or parent change is listed
+    // once until the next TakeMoved (the physics world turns it on while it has colliders,
+    // so that a step looks only at what moved). A listed transform that is destroyed reads
+    // as null in the list.
+    static void TrackMoves(bool on);
+    static std::vector<Transform*> TakeMoved();
+    bool moveListed() const { return movedSlot_ >= 0; }
 
 protected:
     bool HasEnableSwitch() const override { return false; }
@@ -93,7 +103,10 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     unsigned long version_ = 0;
+    int movedSlot_ = -1;  // position in the moved list, -1 when not listed
     static inline unsigned long worldVersion_ = 0;
+    static inline bool trackMoves_ = false;
+    static inline std::vector<Transform*> moved_;
 };
 
 }  // namespace engine
