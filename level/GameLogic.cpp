@@ -10,6 +10,7 @@
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "level/LevelWindows.h"
+#include "native/QZNative.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameAnalyticsHelper.h"
 #include "services/tracking/CopperHearthHelper.h"
@@ -116,6 +117,13 @@ engine::Routine GameLogic::RewardLevelChange() { co_await engine::WaitForEndOfFr
 
 void GameLogic::ShowBanner() {
     if (Common::IsAdsRemoved() || Common::IsAdsReallyVisible()) return;
+    // A level played without the start-up (tests, tools) has no bridge: asking it for a
+    // banner then would quit the game.
+    TARVI::QZNative* bridge = TARVI::QZNative::Instance();
+    if (!bridge || !bridge->s_started) {
+        engine::Debug::Log("GameLogic: no banner, the native bridge is not started");
+        return;
+    }
     engine::Debug::Log("ShowBanner!!!!");
     AdsManager::ShowBanner();
 }

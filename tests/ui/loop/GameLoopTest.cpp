@@ -13,6 +13,7 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/LevelTemplate.h"
+#include "level/AutoPlayer.h"
 #include "level/GameLogic.h"
 #include "level/npc/NpcController.h"
 #include "platform/Platform.h"
@@ -90,6 +91,8 @@ protected:
 
 TEST_F(GameLoopTest, BootStartScreenLevelWinPaymentAndTheNextLevel) {
     Boot(2);
+    // The rival's throws can win a level that is only walked: the scripted player takes it.
+    AutoPlayer::Create(AutoPlayer::Goal::Win);
     PlayToResult();
     auto* win = UIManager::GetWindow<SuccessView>();
     ASSERT_NE(win, nullptr) << "level 2 is won by walking to its end";
