@@ -412,8 +412,10 @@ void QZEngineHelper::RecursionDirToFilePaths(const std::string& root, bool needM
             s_filePaths.push_back(file);
         }
     }
+    // A link to a folder is not followed: one back to an ancestor would list the same files
+    // again and again, without end.
     for (const auto& entry : entries) {
-        if (entry.is_directory(ec)) RecursionDirToFilePaths(entry.path().string(), needMeta, excludeDirs);
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) RecursionDirToFilePaths(entry.path().string(), needMeta, excludeDirs);
     }
 }
 

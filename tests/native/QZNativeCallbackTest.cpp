@@ -67,6 +67,7 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"0#$##$#74", {}},
         {"0#$#3#$#122", {"AdsClick:3"}},
         {"0#$#three#$#122", {}, kUnchanged, 1},
+        {"0#$#+-3#$#122", {}, kUnchanged, 1},
         {"0#$#sub#$#127", {"Subscription:sub"}},
         {"0#$#no money#$#129", {"IapFail:no money"}},
         {"0#$##$#131", {"Consent"}},
@@ -84,7 +85,7 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"+7#$#v#$#9999", {"kept:7:v"}},
         // Broadcast without a comma.
         {"0#$#nocomma#$#56", {}},
-        // Not three fields: dropped silently, also when the value holds the separator.
+        // Not three fields: dropped with a warning, also when the value holds the separator.
         {"", {}},
         {"1#$#v", {}},
         {"1#$#a#$#b#$#53", {}},
@@ -94,6 +95,10 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"1#$#v#$#5 3", {}, kUnchanged, 1},
         {"1#$#v#$#53.0", {}, kUnchanged, 1},
         {"1#$#v#$#99999999999", {}, kUnchanged, 1},
+        // One optional sign only.
+        {"+-7#$#v#$#71", {}, kUnchanged, 1},
+        {"1#$#v#$#+-53", {}, kUnchanged, 1},
+        {"1#$#v#$#-+53", {}, kUnchanged, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -107,6 +112,20 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
     }
     EXPECT_TRUE(Bridge()->IsRewardItemUnlocked("coins"));
     EXPECT_FALSE(Bridge()->IsRewardItemUnlocked("never shown"));
+}
+
+TEST_F(QZNativeCallbackTest, MessagesOfOtherFieldCountsAreDroppedWithOneWarning) {
+    RecordEverything();
+    // A flood of separators is refused after the fourth field, not split whole.
+    std::string flood;
+    for (int i = 0; i < 4 << 20; ++i) flood += "#$#";
+    for (const std::string& message : {std::string(""), std::string("1#$#v"), std::string("1#$#a#$#b#$#53"), flood}) {
+        logs.Clear();
+        Bridge()->Native_Callback(message);
+        EXPECT_TRUE(fired.empty());
+        EXPECT_EQ(logs.Count("not a message of three fields"), 1) << message.substr(0, 20);
+        EXPECT_LT(logs.Dump().size(), 400u);
+    }
 }
 
 TEST_F(QZNativeCallbackTest, HandlersThatAreNotSetAreSkippedAndStillHandled) {
