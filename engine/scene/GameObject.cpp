@@ -38,7 +38,7 @@ void GameObject::PropagateActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    for (Transform* child : transform_->children_) child->gameObject()->PropagateActive(now);
+    for (Transform* child : transform_->children()) child->gameObject()->PropagateActive(now);
 }
 
 void GameObject::SetActive(bool active) {
@@ -95,14 +95,14 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
     Transform* old = transform_;
     Transform* raw = fresh.get();
     raw->parent_ = old->parent_;
-    raw->children_ = old->children_;
+    if (old->parent_) old->parent_->children();  // settles old's slot
+    raw->slotInParent_ = old->slotInParent_;
+    raw->children_ = old->children();
     raw->localPosition_ = old->localPosition_;
     raw->localRotation_ = old->localRotation_;
     raw->localScale_ = old->localScale_;
     if (old->parent_) {
-        for (auto& c : old->parent_->children_) {
-            if (c == old) c = raw;
-        }
+        old->parent_->children_[old->slotInParent_] = raw;
     }
     for (Transform* c : raw->children_) c->parent_ = raw;
     old->parent_ = nullptr;

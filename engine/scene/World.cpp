@@ -188,16 +188,13 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     tree.clear();
     CollectTree(root, tree);
     // Unlink the root from its parent; free children before parents.
-    if (Transform* parent = root->transform()->parent_) {
-        auto& sib = parent->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), root->transform()), sib.end());
-        root->transform()->parent_ = nullptr;
-    }
+    root->transform()->DetachFromParent();
     auto& objects = World().objects;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
         go->transform()->children_.clear();
+        go->transform()->childHoles_ = 0;
         go->transform()->parent_ = nullptr;
         objects[go->slot_].reset();
         ++World().objectsDirty;
