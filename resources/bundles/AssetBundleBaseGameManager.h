@@ -102,7 +102,7 @@ public:
                 // The copy installed new description files: read those, not the old ones.
                 current.reset();
             } else if (!current) {
-                Error(emErrorCode::CopyInitialFilesFailed, GamePackName + " Can't copy the packaged files!");
+                Error(emErrorCode::CopyFilesFailed, GamePackName + " Can't copy the packaged files!");
             } else {
                 engine::Debug::LogError(GamePackName + " Can't copy the packaged files, the installed pack stays in use");
             }

@@ -99,7 +99,7 @@ TEST_F(PackTest, FailedFirstRunCopyFailsTheLaunch) {
     fs::remove(PackagedDir() / "mainapp_scenes");
     auto* m = LaunchMain();
     EXPECT_FALSE(m->IsReady);
-    EXPECT_EQ(m->ErrorCode, emErrorCode::CopyInitialFilesFailed);
+    EXPECT_EQ(m->ErrorCode, emErrorCode::CopyFilesFailed);
     EXPECT_NE(engine::PlayerPrefs::GetInt("mainapp_CopyAllInitialFiles_IsFinished", -1), 1);
 }
 
