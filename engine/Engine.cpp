@@ -146,7 +146,9 @@ void Engine::Frame(float dt) {
     // 2. time
     Time::Advance(dt);
 
-    // 3. fixed steps
+    // 3. fixed steps; components made before this frame start first, so their first
+    // fixed step is in the frame after they were made
+    WorldOps::RunStarts();
     gFixedAccumulator += Time::deltaTime();
     const double step = Time::fixedDeltaTime();
     while (gFixedAccumulator >= step - 1e-9) {
@@ -161,13 +163,7 @@ void Engine::Frame(float dt) {
     // 4. input and UI events, Start, Update
     RunSystems(FramePhase::PreUpdate);
     w.inUpdatePhase = true;
-    std::size_t n = w.updateList.size();
-    for (std::size_t i = 0; i < n && i < w.updateList.size(); ++i) {
-        Component* c = w.updateList[i];
-        if (!c || c->started_ || !c->awoken_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        WorldOps::SafeCall(c, "Start", [c] { c->Start(); });
-    }
+    std::size_t n = WorldOps::RunStarts();
     ForEachLive(n, true, [](Component* c) { WorldOps::SafeCall(c, "Update", [c] { c->Update(); }); });
     w.inUpdatePhase = false;
 
@@ -263,6 +259,16 @@ void Engine::Shutdown() {
     }
     gFixedAccumulator = 0;
     Time::Reset();
+}
+
+void Engine::NotifyApplicationQuit() {
+    std::vector<Ref<Component>> targets;
+    for (Component* c : detail::World().updateList) {
+        if (c && c->awoken() && !c->IsDestroying() && c->gameObject()->activeInHierarchy()) targets.emplace_back(c);
+    }
+    for (auto& ref : targets) {
+        if (Component* c = ref.get()) WorldOps::SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    }
 }
 
 bool Engine::IsMainThread() { return std::this_thread::get_id() == gMainThread; }

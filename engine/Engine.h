@@ -2,8 +2,9 @@
 // The frame loop. Engine::Frame(dt) runs one frame:
 //  1. queued cross-thread posts and native messages; focus and pause events
 //  2. time advances (scaled delta = min(dt, 1/3 s) x time scale)
-//  3. fixed steps of 0.02 s of scaled time: FixedUpdate, then the FixedStep systems (physics)
-//  4. PreUpdate systems (input, UI events); Start for new components, then Update
+//  3. Start for components made before this frame; fixed steps of 0.02 s of scaled time:
+//     FixedUpdate, then the FixedStep systems (physics)
+//  4. PreUpdate systems (input, UI events); Start for components made since, then Update
 //  5. routines and delayed calls that are due; Animate systems (tweens, animators, timelines)
 //  6. LateUpdate; PostLate systems
 //  7. Draw systems (none headless)
@@ -11,9 +12,9 @@
 #include <functional>
 #include <string>
 
-namespace engine {
+#include "engine/core/FramePhase.h"
 
-enum class FramePhase { BeginFrame, FixedStep, PreUpdate, Animate, PostLate, Draw, EndFrame };
+namespace engine {
 
 class Engine {
 public:
@@ -30,10 +31,14 @@ public:
 
     // Systems hook into a phase; lower order runs first. Returns a token for RemoveSystem.
     static int AddSystem(FramePhase phase, int order, std::function<void()> fn);
+    static int AddSystem(FrameSlot slot, std::function<void()> fn) { return AddSystem(slot.phase, slot.order, std::move(fn)); }
     static void RemoveSystem(int token);
     // False once the system was removed (Shutdown removes every system).
     static bool HasSystem(int token);
 
+    // A clean quit: OnApplicationQuit for every live component (on an active object, its
+    // Awake run), before preferences are saved and the engine shuts down.
+    static void NotifyApplicationQuit();
     // Destroys every object (persistent ones too), clears routines, systems, queues and time.
     static void Shutdown();
     static bool IsMainThread();

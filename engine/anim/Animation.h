@@ -1,31 +1,48 @@
 #pragma once
+// Plays keyframe clips (AnimationClip) on its object and the objects below it: a
+// camera's fly-over, an item's spin, a window's swinging arrow. Clips advance on scaled
+// time and are sampled once a frame in the animation phase, before tweens.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-// The legacy single-clip player (a camera's fly-over, for one): plays a named clip for its
-// length in scaled time. Nothing is animated; the renderer reads what plays.
 class Animation : public Component {
 public:
-    std::string clip;
-    float clipLength = 1;  // seconds
+    Animation();
+    ~Animation() override;
+
+    std::shared_ptr<AnimationClip> clip;  // the default clip
+    std::vector<std::shared_ptr<AnimationClip>> clips;  // further clips Play(name) finds
+    // Plays the default clip each time the component is enabled on an active object.
     bool playAutomatically = true;
 
-    void Play() { Play(clip); }
-    void Play(const std::string& name);
+    // Starts a clip from its beginning and samples its first frame at once. A missing clip
+    // logs one line and leaves what plays unchanged; false then.
+    bool Play();
+    bool Play(const std::string& clipName);
+    bool Play(const std::shared_ptr<AnimationClip>& c);
+    // Stops where it is: the objects keep the values last sampled.
     void Stop();
-    bool isPlaying() const { return !playing_.empty(); }
-    bool IsPlaying(const std::string& name) const { return playing_ == name; }
-    float time() const { return time_; }
+    bool isPlaying() const { return playing_ != nullptr; }
+    bool IsPlaying(const std::string& clipName) const;
+    // Seconds played of the current clip (before wrapping).
+    double time() const { return time_; }
 
-    void Start() override;
-    void Update() override;
+    // Advances by dt seconds and samples (the frame loop calls it).
+    void Tick(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    std::string playing_;
-    float time_ = 0;
+    std::shared_ptr<AnimationClip> playing_;
+    AnimationClip::Binding binding_;
+    double time_ = 0;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 struct Registry {
     std::vector<Animator*> live;
-    FrameHook hook{FramePhase::Animate, 10, [] { Animator::UpdateAll(Time::deltaTime()); }};
+    FrameHook hook{FrameOrder::Animators, [] { Animator::UpdateAll(Time::deltaTime()); }};
 };
 Registry& R() {
     static Registry* r = new Registry();
@@ -62,6 +62,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
 }
 
 void Animator::Reset() {
+    ++generation_;
     bound_ = controller;
     values_.clear();
     layers_.clear();
@@ -73,7 +74,11 @@ void Animator::Reset() {
         v.b = p.type == AnimatorParameterType::Trigger ? false : p.defaultBool;
         values_.push_back(v);
     }
-    for (const auto& l : bound_->layers) layers_.push_back(LayerState{l.defaultState, 0});
+    for (const auto& l : bound_->layers) {
+        LayerState ls;
+        ls.state = l.defaultState;
+        layers_.push_back(std::move(ls));
+    }
 }
 
 bool Animator::Ready(const char* what) const {
@@ -151,7 +156,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
         if (wanted >= 0 && static_cast<int>(l) != wanted) continue;
         int s = bound_->layers[l].FindState(state);
         if (s < 0) continue;
-        layers_[l] = LayerState{s, std::max(normalizedTime, 0.f)};
+        layers_[l].state = s;
+        layers_[l].time = std::max(normalizedTime, 0.f);
         return;
     }
     Debug::LogWarning("Animator on " + (gameObject() ? gameObject()->name() : std::string("?")) + ": state \"" + stateName +
@@ -227,6 +233,34 @@ void Animator::Tick(float dt) {
             ls.state = t.to;
             ls.time = 0;
             break;
+        }
+    }
+    SampleClips();
+}
+
+void Animator::SampleClips() {
+    Ref<Animator> self(this);
+    for (std::size_t l = 0; l < layers_.size() && self && bound_; ++l) {
+        const AnimatorState& st = bound_->layers[l].states[layers_[l].state];
+        const std::shared_ptr<AnimationClip> clip = st.clip;  // held: a hook may change the controller
+        if (!clip || !gameObject()) continue;
+        LayerState& ls = layers_[l];
+        if (ls.bound != clip.get()) {
+            ls.binding = clip->Bind(*gameObject());
+            ls.bound = clip.get();
+        }
+        // The state's time, in seconds of the clip: looping states wrap, others hold the end.
+        const float played = ls.time;
+        const float u = st.loop ? played - std::floor(played) : std::min(played, 1.f);
+        // Sampling can run hooks that reset this animator: the binding is held outside
+        // the layer list meanwhile and goes back only if the layer is still the same.
+        AnimationClip::Binding binding = std::move(ls.binding);
+        const unsigned generation = generation_;
+        clip->Sample(binding, u * clip->length);
+        if (self && generation == generation_ && l < layers_.size() && layers_[l].bound == clip.get()) {
+            layers_[l].binding = std::move(binding);
+        } else if (self && l < layers_.size()) {
+            layers_[l].bound = nullptr;
         }
     }
 }

@@ -68,7 +68,10 @@ private:
     struct LayerState {
         int state = 0;
         float time = 0;  // normalised
+        const AnimationClip* bound = nullptr;  // the clip binding is for
+        AnimationClip::Binding binding;
     };
+    void SampleClips();
     bool Ready(const char* what) const;
     int Param(const std::string& name, AnimatorParameterType type, const char* what) const;
     void Reset();
@@ -78,6 +81,7 @@ private:
     std::vector<Value> values_;
     std::vector<LayerState> layers_;
     bool wasDisabled_ = false;
+    unsigned generation_ = 0;  // bumped whenever layers_ is rebuilt
 };
 
 }  // namespace engine

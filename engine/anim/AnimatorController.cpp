@@ -1,9 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/JsonAsset.h"
 
 namespace engine {
 
@@ -96,9 +95,20 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                 st.name = Text(s, "name");
                 if (st.name.empty()) throw Bad{"a state of layer \"" + layer.name + "\" has no name"};
                 if (layer.FindState(st.name) >= 0) throw Bad{"state \"" + st.name + "\" is listed twice"};
-                st.length = static_cast<float>(Number(s, "length", 1));
+                const std::string clipPath = Text(s, "clip");
+                if (!clipPath.empty()) {
+                    AnimationClip::RegisterLoader();
+                    st.clip = Resources::Load<AnimationClip>(clipPath);
+                    if (!st.clip) {
+                        Debug::LogError("AnimatorController " + source + ": state \"" + st.name + "\" names the clip \"" +
+                                        clipPath + "\", which cannot be loaded");
+                    }
+                }
+                const bool clipLoops = st.clip && (st.clip->wrapMode == AnimationWrapMode::Loop ||
+                                                   st.clip->wrapMode == AnimationWrapMode::PingPong);
+                st.length = static_cast<float>(Number(s, "length", st.clip ? st.clip->length : 1));
                 if (!(st.length > 0)) st.length = 1;
-                st.loop = Flag(s, "loop", false);
+                st.loop = Flag(s, "loop", clipLoops);
                 st.speed = static_cast<float>(Number(s, "speed", 1));
                 layer.states.push_back(st);
             }
@@ -158,22 +168,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 }
 
 void AnimatorController::RegisterLoader() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Resources::RegisterLoader<AnimatorController>(
-        {".json"}, [](const std::filesystem::path& file, const std::string& path) -> std::shared_ptr<AnimatorController> {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) {
-                Debug::LogError("AnimatorController " + path + ": cannot read the file");
-                return nullptr;
-            }
-            std::stringstream ss;
-            ss << in.rdbuf();
-            auto c = Parse(ss.str(), path);
-            if (c) c->SetName(file.stem().string());
-            return c;
-        });
+    static const bool done = (JsonAsset::Register<AnimatorController>("AnimatorController", &AnimatorController::FromJson), true);
+    (void)done;
 }
+
+// Loadable through Resources before any component that uses one exists.
+[[maybe_unused]] const bool kAnimatorControllerLoaderRegistered = (AnimatorController::RegisterLoader(), true);
 
 }  // namespace engine

@@ -3,17 +3,23 @@
 //   { "parameters": [ { "name": "ToIdle", "type": "Trigger" },
 //                     { "name": "Speed", "type": "Float", "default": 1 } ],
 //     "layers": [ { "name": "Base Layer", "defaultState": "Idle",
-//       "states": [ { "name": "Idle", "length": 1, "loop": true, "speed": 1 } ],
+//       "states": [ { "name": "Idle", "length": 1, "loop": true, "speed": 1 },
+//                   { "name": "Open", "clip": "Anim/DoorOpen" } ],
 //       "transitions": [ { "from": "Idle", "to": "Walk", "hasExitTime": false, "exitTime": 0.9,
 //                          "conditions": [ { "parameter": "ToWalk", "mode": "If" } ] },
 //                        { "from": "Any", "to": "Win", "canTransitionToSelf": false, ... } ] } ] }
 // Parameter types: Trigger, Bool, Float, Int. Condition modes: If, IfNot, Greater, Less,
 // Equals, NotEqual (the last four compare with "threshold").
+// A state may name a keyframe clip (AnimationClip, by resource path): while the state is
+// current, the clip plays on the animator's object at the state's time. Such a state's
+// length and loop default to the clip's (loop for "loop" and "pingpong" clips); a clip that
+// cannot be loaded is one error line, and the state plays without it.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Json.h"
 #include "engine/storage/Resources.h"
 
@@ -41,6 +47,7 @@ struct AnimatorState {
     float length = 1;  // seconds of one play at speed 1
     bool loop = false;
     float speed = 1;
+    std::shared_ptr<AnimationClip> clip;  // sampled on the animator's object; may be null
 };
 
 struct AnimatorTransition {

@@ -2,8 +2,7 @@
 
 namespace engine {
 
-FrameHook::FrameHook(FramePhase phase, int order, std::function<void()> fn)
-    : phase_(phase), order_(order), fn_(std::move(fn)) {}
+FrameHook::FrameHook(FrameSlot slot, std::function<void()> fn) : slot_(slot), fn_(std::move(fn)) {}
 
 bool FrameHook::Ensure() {
     bool dropped = false;
@@ -11,7 +10,7 @@ bool FrameHook::Ensure() {
         token_ = -1;
         dropped = true;
     }
-    if (token_ < 0) token_ = Engine::AddSystem(phase_, order_, [this] { fn_(); });
+    if (token_ < 0) token_ = Engine::AddSystem(slot_, [this] { fn_(); });
     return dropped;
 }
 

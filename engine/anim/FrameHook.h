@@ -9,7 +9,7 @@ namespace engine {
 
 class FrameHook {
 public:
-    FrameHook(FramePhase phase, int order, std::function<void()> fn);
+    FrameHook(FrameSlot slot, std::function<void()> fn);
     FrameHook(const FrameHook&) = delete;
     FrameHook& operator=(const FrameHook&) = delete;
 
@@ -19,8 +19,7 @@ public:
     void Remove();
 
 private:
-    FramePhase phase_;
-    int order_;
+    FrameSlot slot_;
     std::function<void()> fn_;
     int token_ = -1;
 };

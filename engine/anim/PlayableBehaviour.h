@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Object.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
+class GameObject;
 class PlayableDirector;
 
 class PlayableBehaviour {
@@ -32,10 +34,13 @@ public:
     PlayableDirector* director() const { return director_; }
     float clipStart() const { return clipStart_; }
     float clipDuration() const { return clipDuration_; }
+    // The object the clip's track is bound to; null without a binding or once destroyed.
+    GameObject* binding() const { return binding_.get(); }
 
 private:
     friend class PlayableDirector;
     PlayableDirector* director_ = nullptr;
+    Ref<GameObject> binding_;
     float clipStart_ = 0;
     float clipDuration_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 struct Registry {
     std::vector<PlayableDirector*> live;
-    FrameHook hook{FramePhase::Animate, 20, [] { PlayableDirector::UpdateAll(); }};
+    FrameHook hook{FrameOrder::Directors, [] { PlayableDirector::UpdateAll(); }};
 };
 Registry& R() {
     static Registry* r = new Registry();
@@ -70,10 +71,30 @@ void PlayableDirector::Hook(Running& r, int which) {
     }
 }
 
+GameObject* PlayableDirector::FindBinding(const std::string& path) const {
+    if (Transform* t = gameObject() ? gameObject()->transform()->Find(path) : nullptr) return t->gameObject();
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (GameObject* go : GameObject::AllObjects()) {
+        if (go->transform()->parent() || go->name() != first) continue;
+        if (slash == std::string::npos) return go;
+        if (Transform* t = go->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
 void PlayableDirector::Build() {
     ++generation_;
     running_.clear();
     for (const auto& track : playing_asset_->tracks) {
+        GameObject* bound = nullptr;
+        if (track.binding) {
+            bound = FindBinding(*track.binding);
+            if (!bound) {
+                Debug::LogWarning("Timeline " + playing_asset_->assetPath() + " track \"" + track.name + "\": no object at \"" +
+                                  *track.binding + "\"");
+            }
+        }
         for (const auto& clip : track.clips) {
             const PlayableRegistry::Entry* entry = PlayableRegistry::Find(clip.type);
             if (!entry) continue;
@@ -83,6 +104,7 @@ void PlayableDirector::Build() {
             r.behaviour->director_ = this;
             r.behaviour->clipStart_ = clip.start;
             r.behaviour->clipDuration_ = clip.duration;
+            r.behaviour->binding_ = bound;
             for (auto it = clip.fields.begin(); it != clip.fields.end(); ++it) {
                 const FieldInfo* f = entry->type ? entry->type->FindField(it.key()) : nullptr;
                 std::string err;

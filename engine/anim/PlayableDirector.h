@@ -3,6 +3,7 @@
 // the clip's start and their pause hook at its end (or when the director pauses or stops
 // inside it). Advances once per frame in the animation phase, after animators.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/PlayableBehaviour.h"
@@ -60,6 +61,7 @@ private:
         bool done = false;  // instant clips and clips passed in one jump play once per pass
     };
     void Build();
+    GameObject* FindBinding(const std::string& path) const;
     void Evaluate(double to);
     void Hook(Running& r, int which);
     void EndPlay(bool notify);

@@ -1,11 +1,10 @@
 #include "engine/anim/TimelineAsset.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/PlayableBehaviour.h"
 #include "engine/core/Log.h"
+#include "engine/storage/JsonAsset.h"
 
 namespace engine {
 
@@ -38,6 +37,10 @@ std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& j, const std:
                 if (!tj.is_object()) throw Bad{"a track is not an object"};
                 TimelineTrack track;
                 if (auto n = tj.find("name"); n != tj.end() && n->is_string()) track.name = n->get<std::string>();
+                if (auto b = tj.find("binding"); b != tj.end() && !b->is_null()) {
+                    if (!b->is_string()) throw Bad{"a track's \"binding\" must be an object path"};
+                    track.binding = b->get<std::string>();
+                }
                 auto clips = tj.find("clips");
                 if (clips != tj.end() && !clips->is_array()) throw Bad{"\"clips\" must be a list"};
                 if (clips == tj.end()) continue;
@@ -86,22 +89,11 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& text, con
 }
 
 void TimelineAsset::RegisterLoader() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Resources::RegisterLoader<TimelineAsset>(
-        {".json"}, [](const std::filesystem::path& file, const std::string& path) -> std::shared_ptr<TimelineAsset> {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) {
-                Debug::LogError("Timeline " + path + ": cannot read the file");
-                return nullptr;
-            }
-            std::stringstream ss;
-            ss << in.rdbuf();
-            auto a = Parse(ss.str(), path);
-            if (a) a->SetName(file.stem().string());
-            return a;
-        });
+    static const bool done = (JsonAsset::Register<TimelineAsset>("Timeline", &TimelineAsset::FromJson), true);
+    (void)done;
 }
+
+// Loadable through Resources before any component that uses one exists.
+[[maybe_unused]] const bool kTimelineAssetLoaderRegistered = (TimelineAsset::RegisterLoader(), true);
 
 }  // namespace engine

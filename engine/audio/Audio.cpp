@@ -56,8 +56,8 @@ void Audio::Register(AudioSource* source) {
         // Voices advance before Update, so a sound started during a frame's Update counts
         // its time from the next frame on; gains follow after LateUpdate, when positions,
         // volumes set by tweens and the listener have settled.
-        s.advanceToken = Engine::AddSystem(FramePhase::PreUpdate, -1000, &Audio::Advance);
-        s.syncToken = Engine::AddSystem(FramePhase::PostLate, 1000, &Audio::Sync);
+        s.advanceToken = Engine::AddSystem(FrameOrder::AudioAdvance, &Audio::Advance);
+        s.syncToken = Engine::AddSystem(FrameOrder::AudioSync, &Audio::Sync);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <set>
 
 #include "engine/core/Time.h"
@@ -26,7 +27,8 @@ struct State {
     std::deque<QueuedEvent> queue;
     long lastFrame = -1;
     Vector2 position{0, 0};
-    Vector2 previous{0, 0};
+    Vector2 previous{0, 0};  // where the pointer was in the previous frame
+    std::optional<Vector2> moved;  // a backend's motion, taken at the next frame's turn
     bool held[kButtons] = {};
     bool down[kButtons] = {};
     bool up[kButtons] = {};
@@ -82,6 +84,10 @@ State& Sync() {
     s.lastFrame = frame;
     for (long f = first; f <= frame; ++f) {
         s.previous = s.position;
+        if (s.moved) {
+            s.position = *s.moved;
+            s.moved.reset();
+        }
         for (int b = 0; b < kButtons; ++b) s.down[b] = s.up[b] = false;
         s.keysDown.clear();
         s.keysUp.clear();
@@ -160,8 +166,10 @@ void Input::InjectKeyDown(KeyCode key) { Queue(EventType::KeyDown, {}, 0, key); 
 void Input::InjectKeyUp(KeyCode key) { Queue(EventType::KeyUp, {}, 0, key); }
 
 void Input::SetPointerPosition(const Vector2& position) {
+    // The frames so far are settled first, so the motion lands in the next one whether it
+    // comes between frames or during one.
     Sync();
-    S().position = position;
+    S().moved = position;
 }
 
 int Input::queuedEvents() { return static_cast<int>(Sync().queue.size()); }

@@ -2,7 +2,9 @@
 // Pointer and key state as the game reads it each frame. The backend (SDL mouse and touch,
 // Escape as the back key) or a test injects events into a queue; each frame takes the next
 // queued event, so a press, a move and a release injected together read as a press in one
-// frame, a move in the next and a release in the one after. Main thread only.
+// frame, a move in the next and a release in the one after. Input advances once per frame,
+// at its turn (the first read or injection in a frame): then the pointer delta is the
+// motion since the previous frame. Main thread only.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,7 +48,9 @@ public:
     static void InjectPointerUp(const Vector2& position, int button = 0);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
-    // Moves the pointer at once, without queueing (a backend's motion events).
+    // A backend's motion event, without queueing: the pointer is there from the next
+    // frame's turn on, and that frame's delta is the motion since the frame before. Motions
+    // between two turns add up to one delta (the last position wins).
     static void SetPointerPosition(const Vector2& position);
     static int queuedEvents();
     // Forgets every queued event and every held button and key.

@@ -129,7 +129,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : hook_(FramePhase::FixedStep, 0, [this] { Step(Time::fixedDeltaTime()); }) {
+    : hook_(FrameOrder::Physics, [this] { Step(Time::fixedDeltaTime()); }) {
     CreateWorld();
 }
 

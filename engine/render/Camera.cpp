@@ -1,7 +1,10 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <map>
 
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
@@ -11,20 +14,29 @@ namespace engine {
 namespace {
 int gWidth = 1080;
 int gHeight = 1920;
+
+
+// The cameras between OnEnable and OnDisable, keyed by instance id (creation order).
+std::map<int, Camera*>& Live() {
+    static auto* live = new std::map<int, Camera*>();
+    return *live;
+}
 }  // namespace
 
+Camera::~Camera() { Live().erase(GetInstanceID()); }
+void Camera::OnEnable() { Live()[GetInstanceID()] = this; }
+void Camera::OnDisable() { Live().erase(GetInstanceID()); }
+
 Camera* Camera::main() {
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    for (const auto& [id, c] : Live()) {
+        if (c->CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
-        if (c->enabled()) out.push_back(c);
-    }
+    for (const auto& [id, c] : Live()) out.push_back(c);
     return out;
 }
 
@@ -35,6 +47,8 @@ void Camera::SetScreenSize(int width, int height) {
 int Camera::screenWidth() { return gWidth; }
 int Camera::screenHeight() { return gHeight; }
 float Camera::aspect() const { return static_cast<float>(gWidth) / static_cast<float>(gHeight); }
+
+void Camera::Render() { Renderer::RenderCamera(*this); }
 
 // Viewport: x, y in 0..1 from the bottom-left; z the distance along forward.
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -20,6 +20,13 @@ Component::~Component() {
     }
 }
 
+const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
+
+void Component::SetName(const std::string& name) {
+    if (gameObject_) gameObject_->SetName(name);
+    else name_ = name;
+}
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {

@@ -27,6 +27,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const override;
+    void SetName(const std::string& name) override;
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
@@ -48,7 +50,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // --- routines (stopped when this component is destroyed or disabled) ---
+    // --- routines (stopped when this component is destroyed or its object deactivated;
+    // disabling the component alone does not stop them) ---
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/app/ProjectSettings.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldAccess.h"
 #include "engine/scene/GameObject.h"
@@ -114,7 +115,11 @@ ContentBuilder::File& ContentBuilder::AddFile(const std::string& source) {
     return *files_.back();
 }
 
-void ContentBuilder::Queue(Pending pending) { pending_.push_back(std::move(pending)); }
+void ContentBuilder::Queue(Pending pending) {
+    pending.owner = reading_.owner;
+    pending.field = reading_.field;
+    pending_.push_back(std::move(pending));
+}
 
 void ContentBuilder::MarkDeserialized(Component& c) {
     if (deserializedSet_.insert(&c).second) deserialized_.push_back(&c);
@@ -155,6 +160,29 @@ GameObject* ContentBuilder::BuildClone(const Json& object, const std::string& so
     return go;
 }
 
+namespace {
+
+// The members each kind of entry understands; anything else is named in one error line.
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
+const char* const kTemplateKeys[] = {"template", "name",       "tag",      "layer",    "active",
+                                     "transform", "components", "children", "overrides"};
+const char* const kComponentKeys[] = {"type", "enabled", "fields"};
+
+template <std::size_t N>
+bool Known(const char* const (&keys)[N], const std::string& key) {
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
+}
+
+}  // namespace
+
+template <std::size_t N>
+void ContentBuilder::ReportUnknownKeys(const Json& entry, const char* const (&keys)[N], File& file, const std::string& item,
+                                       const std::string& what) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (!Known(keys, it.key())) Error(file, item, what + " member \"" + it.key() + "\" is not understood and is ignored");
+    }
+}
+
 GameObject* ContentBuilder::BuildObject(const Json& entry, File& file, Transform* parent, const std::string& parentItem,
                                         int index) {
     if (!entry.is_object()) {
@@ -171,28 +199,42 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, File& file, Transform
     const std::string item = JoinItem(parentItem, name);
     if (entry.contains("template")) return BuildTemplateEntry(entry, file, parent, item);
 
+    ReportUnknownKeys(entry, kObjectKeys, file, item, "object");
     GameObject* go = GameObject::Create(name);
     if (parent) go->transform()->SetParent(parent, false);
     ApplyCommon(*go, entry, file, item);
     if (auto it = entry.find("components"); it != entry.end()) AddComponents(*go, *it, file, item);
+    ApplyEntryTransform(*go, entry, file, item);
+    AddChildren(*go, entry, file, item);
+    return go;
+}
+
+void ContentBuilder::ApplyEntryTransform(GameObject& go, const Json& entry, File& file, const std::string& item) {
     if (auto it = entry.find("transform"); it != entry.end()) {
         std::string err;
-        if (!ApplyTransform(*go->transform(), *it, err)) Error(file, item, "transform " + err);
+        if (!ApplyTransform(*go.transform(), *it, err)) Error(file, item, "transform " + err);
     }
-    if (auto it = entry.find("children"); it != entry.end()) {
-        if (!it->is_array()) {
-            Error(file, item, "children: expected a list");
-        } else {
-            for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], file, go->transform(), item, static_cast<int>(i));
-        }
+}
+
+void ContentBuilder::AddChildren(GameObject& go, const Json& entry, File& file, const std::string& item) {
+    auto it = entry.find("children");
+    if (it == entry.end()) return;
+    if (!it->is_array()) {
+        Error(file, item, "children: expected a list");
+        return;
     }
-    return go;
+    for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], file, go.transform(), item, static_cast<int>(i));
 }
 
 void ContentBuilder::ApplyCommon(GameObject& go, const Json& entry, File& file, const std::string& item) {
     if (auto it = entry.find("tag"); it != entry.end()) {
-        if (it->is_string()) go.SetTag(it->get<std::string>());
-        else Error(file, item, "tag: expected a text");
+        if (it->is_string()) {
+            const std::string tag = it->get<std::string>();
+            if (!ProjectSettings::IsTagDefined(tag)) Error(file, item, "tag \"" + tag + "\" is not in the project's tag list");
+            go.SetTag(tag);
+        } else {
+            Error(file, item, "tag: expected a text");
+        }
     }
     if (auto it = entry.find("layer"); it != entry.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) go.SetLayer(it->get<int>());
@@ -221,18 +263,51 @@ GameObject* ContentBuilder::BuildTemplateEntry(const Json& entry, File& file, Tr
         if (outcome == ContentLoad::Missing) Error(file, item, "missing template \"" + path + "\"");
         return nullptr;
     }
+    ReportUnknownKeys(entry, kTemplateKeys, file, item, "template entry");
     File& nested = AddFile(path);
     nested.kind = File::Kind::Template;
     templateStack_.push_back(path);
+    const std::size_t mark = pending_.size();
     GameObject* go = BuildObject(prefab->root, nested, parent, std::string(), -1);
     templateStack_.pop_back();
     nested.root = go;
     if (!go) return nullptr;
+    // Every object of the template exists now: its own references are set before the
+    // entry renames or moves anything in it.
+    ResolveFrom(mark);
+    // The entry's own members act on the template's root, its overrides on any object of
+    // the template's tree by path; values in both are in the outer file's terms (its
+    // object paths, its error lines). Extra components and children come last, so override
+    // paths only ever name what the template itself made.
     if (auto it = entry.find("name"); it != entry.end() && it->is_string()) go->SetName(it->get<std::string>());
+    ApplyCommon(*go, entry, file, item);
+    ApplyEntryTransform(*go, entry, file, item);
     if (auto it = entry.find("overrides"); it != entry.end()) {
-        if (it->is_object()) ApplyOverrides(*go, *it, file, item);
-        else Error(file, item, "overrides: expected an object");
+        if (!it->is_object()) {
+            Error(file, item, "overrides: expected an object keyed by child path");
+        } else {
+            // Paths name the template's objects as it made them: find every target before
+            // an override renames one.
+            std::vector<Ref<GameObject>> targets;
+            for (auto o = it->begin(); o != it->end(); ++o) {
+                Transform* target = o.key().empty() ? go->transform() : go->transform()->Find(o.key());
+                targets.emplace_back(target ? target->gameObject() : nullptr);
+            }
+            std::size_t i = 0;
+            for (auto o = it->begin(); o != it->end(); ++o, ++i) {
+                const std::string where = o.key().empty() ? item : JoinItem(item, o.key());
+                if (!targets[i]) {
+                    Error(file, item, "override of \"" + o.key() + "\": the template has no such child");
+                } else if (!o->is_object()) {
+                    Error(file, where, "override: expected an object");
+                } else {
+                    ApplyOverrides(*targets[i], *o, file, where);
+                }
+            }
+        }
     }
+    if (auto it = entry.find("components"); it != entry.end()) AddComponents(*go, *it, file, item);
+    AddChildren(*go, entry, file, item);
     return go;
 }
 
@@ -251,28 +326,22 @@ void ContentBuilder::ApplyOverrides(GameObject& go, const Json& overrides, File&
             if (!ApplyTransform(*go.transform(), *it, err)) Error(file, item, "transform " + err);
             continue;
         }
-        // Any other member names a component type on the template's root.
+        // Any other member names a component type on the object.
         const TypeInfo* wanted = TypeRegistry::Find(key);
         Component* target = nullptr;
         const TypeInfo* targetInfo = nullptr;
         if (wanted) {
-            auto matches = [&](Component* c) {
-                const TypeInfo* info = c ? InfoOf(*c) : nullptr;
+            for (const auto& c : go.components()) {
+                const TypeInfo* info = InfoOf(*c);
                 if (info && info->IsA(wanted)) {
-                    target = c;
+                    target = c.get();
                     targetInfo = info;
-                    return true;
-                }
-                return false;
-            };
-            if (!matches(go.transform())) {
-                for (const auto& c : go.components()) {
-                    if (matches(c.get())) break;
+                    break;
                 }
             }
         }
         if (!target) {
-            Error(file, item, "override of component \"" + key + "\": the template's root has no such component");
+            Error(file, item, "override of component \"" + key + "\": the object has no such component");
             continue;
         }
         if (!it->is_object()) {
@@ -311,6 +380,7 @@ void ContentBuilder::AddComponentEntry(GameObject& go, const Json& entry, File& 
     }
     const bool isTransform = DerivesFromTransform(*info);
     if (isTransform != transformPass) return;
+    ReportUnknownKeys(entry, kComponentKeys, file, item, "component \"" + typeName + "\"");
     Component* component = nullptr;
     if (isTransform) {
         if (InfoOf(*go.transform()) == info) {
@@ -354,6 +424,16 @@ void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, con
         file.item = &item;
         file.typeName = &info.name;
         file.fieldName = &field.info->name;
+        // A field read again (a template's value, then an override) replaces the storage
+        // the earlier read's reference setters point into: only the last read's setters
+        // may run.
+        const FieldKey key{&c, field.info};
+        if (auto earlier = fieldReads_.find(key); earlier != fieldReads_.end()) {
+            for (std::size_t i = earlier->second.first; i < earlier->second.second; ++i) {
+                if (pending_[i].owner == &c && pending_[i].field == field.info) pending_[i].set = nullptr;
+            }
+        }
+        reading_ = key;
         const std::size_t mark = pending_.size();
         std::string err;
         bool ok = false;
@@ -362,24 +442,35 @@ void ContentBuilder::ReadComponentFields(Component& c, const TypeInfo& info, con
         } catch (const std::exception& e) {
             err = e.what();
         }
+        reading_ = FieldKey{};
         if (!ok) {
             // A value that failed may have queued references into storage it then dropped.
             pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
             Error(file, item, "component \"" + info.name + "\" field \"" + it.key() + "\": " + err);
         }
+        if (pending_.size() > mark) fieldReads_[key] = {mark, pending_.size()};
+        else fieldReads_.erase(key);
     }
     file.item = file.typeName = file.fieldName = nullptr;
     MarkDeserialized(c);
 }
 
-void ContentBuilder::Finish() {
-    std::vector<Pending> pending;
-    pending.swap(pending_);
-    for (Pending& p : pending) {
+void ContentBuilder::ResolveFrom(std::size_t first) {
+    for (std::size_t i = first; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        if (!p.set) continue;  // set already, or superseded by a later read of the same field
         GameObject* go = p.file->Resolve(p.path);
         if (!go) Error(*p.file, p.item, p.what + ": no object at \"" + p.path + "\"");
-        p.set(go);
+        auto set = std::move(p.set);
+        p.set = nullptr;
+        set(go);
     }
+}
+
+void ContentBuilder::Finish() {
+    ResolveFrom(0);
+    pending_.clear();
+    fieldReads_.clear();
     std::vector<Component*> done;
     done.swap(deserialized_);
     deserializedSet_.clear();

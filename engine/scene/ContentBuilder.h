@@ -5,6 +5,7 @@
 // InstantiationScope open from before the first build call until after Finish, so Awake
 // sees every field and reference set.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -47,17 +48,30 @@ public:
 
 private:
     class File;
+    // The field being read: a component and one of its registered fields.
+    struct FieldKey {
+        const Component* owner = nullptr;
+        const void* field = nullptr;  // the field's FieldInfo
+        bool operator<(const FieldKey& o) const { return owner != o.owner ? owner < o.owner : field < o.field; }
+    };
     struct Pending {
         File* file;
         std::string path;
-        std::function<void(GameObject*)> set;
+        std::function<void(GameObject*)> set;  // null once a later read of the field replaced it
         std::string item;
         std::string what;
+        const Component* owner = nullptr;
+        const void* field = nullptr;
     };
 
     File& AddFile(const std::string& source);
     GameObject* BuildObject(const Json& entry, File& file, Transform* parent, const std::string& parentItem, int index);
     GameObject* BuildTemplateEntry(const Json& entry, File& file, Transform* parent, const std::string& item);
+    void ApplyEntryTransform(GameObject& go, const Json& entry, File& file, const std::string& item);
+    void AddChildren(GameObject& go, const Json& entry, File& file, const std::string& item);
+    template <std::size_t N>
+    void ReportUnknownKeys(const Json& entry, const char* const (&keys)[N], File& file, const std::string& item,
+                           const std::string& what);
     void AddComponents(GameObject& go, const Json& list, File& file, const std::string& item);
     void AddComponentEntry(GameObject& go, const Json& entry, File& file, const std::string& item, bool transformPass);
     void ApplyOverrides(GameObject& go, const Json& overrides, File& file, const std::string& item);
@@ -65,11 +79,16 @@ private:
     void ReadComponentFields(Component& c, const TypeInfo& info, const Json& fields, File& file, const std::string& item);
     void Error(const File& file, const std::string& item, const std::string& what) const;
     void Queue(Pending pending);
+    // Runs the reference setters queued from index first on that have not run.
+    void ResolveFrom(std::size_t first);
     void MarkDeserialized(Component& c);
 
     friend class File;
     std::vector<std::unique_ptr<File>> files_;
     std::vector<Pending> pending_;
+    FieldKey reading_;
+    // Where in pending_ the last read of each field put its setters.
+    std::map<FieldKey, std::pair<std::size_t, std::size_t>> fieldReads_;
     std::vector<Component*> deserialized_;  // build order, for OnAfterDeserialize
     std::unordered_set<Component*> deserializedSet_;
     std::vector<std::string> templateStack_;  // template paths being built, to refuse cycles

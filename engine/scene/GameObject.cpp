@@ -15,7 +15,6 @@ GameObject::GameObject(const std::string& name) {
     name_ = name;
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
-    t->name_ = name;
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -54,7 +53,6 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
-    raw->name_ = name_;
     components_.push_back(std::move(component));
     WorldOps::RegisterComponent(raw);
     return raw;
@@ -62,6 +60,20 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
+    if (auto* t = dynamic_cast<Transform*>(component.get())) {
+        // An object has one transform: a derived kind replaces it, the same kind is refused.
+        const std::type_index wanted(typeid(*t));
+        bool already = wanted == std::type_index(typeid(*transform_));
+        for (const TypeInfo* have = transform_->GetTypeInfo(); have && !already; have = have->base()) {
+            already = have->type == wanted || have->baseType == wanted;
+        }
+        if (already) {
+            Debug::LogError("AddComponent: \"" + name_ + "\" already has a " + detail::TypeNameOf(t));
+            return nullptr;
+        }
+        component.release();
+        return ReplaceTransform(std::unique_ptr<Transform>(t));
+    }
     Component* raw = Attach(std::move(component));
     auto& w = detail::World();
     if (w.instantiationDepth > 0) w.pendingWake.emplace_back(raw);
@@ -95,12 +107,23 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
     old->parent_ = nullptr;
     old->children_.clear();
     raw->gameObject_ = this;
-    raw->name_ = name_;
-    raw->awoken_ = old->awoken_;
-    raw->enabledCalled_ = old->enabledCalled_;
+    // The old transform leaves as any component does; the new one comes to life as any
+    // component does (after the build, inside an instantiation scope).
+    Ref<Transform> oldRef(old);
+    WorldOps::Sleep(old, false);
+    if (old->awoken_ && oldRef) {
+        old->awoken_ = false;
+        WorldOps::SafeCall(old, "OnDestroy", [old] { old->OnDestroy(); });
+    }
     transform_ = raw;
-    components_[0] = std::move(fresh);  // frees the old Transform: Refs to it read null
+    std::unique_ptr<Component> gone = std::move(components_[0]);
+    components_[0] = std::move(fresh);
+    gone.reset();  // frees the old Transform: Refs to it read null
+    WorldOps::RegisterComponent(raw);
     raw->Touch();
+    auto& w = detail::World();
+    if (w.instantiationDepth > 0) w.pendingWake.emplace_back(raw);
+    else WorldOps::Wake(raw);
 }
 
 const std::vector<Transform*>& GameObject::ChildTransforms() const { return transform_->children(); }
@@ -149,13 +172,19 @@ void GameObject::BroadcastMessage(const std::string& method, const std::string& 
         auto& kids = go->ChildTransforms();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
+    std::vector<Ref<Component>> targets;
     for (auto& ref : tree) {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy()) continue;
-        for (auto& c : go->components_) {
+        // Handles, as handlers may add or destroy components while this walks them.
+        targets.clear();
+        for (auto& c : go->components_) targets.emplace_back(c.get());
+        for (auto& target : targets) {
+            Component* c = target.get();
+            if (!c) continue;
             const TypeInfo* t = c->GetTypeInfo();
             const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
-            if (m) WorldOps::SafeCall(c.get(), method.c_str(), [&] { m->call(*c, arg); });
+            if (m) WorldOps::SafeCall(c, method.c_str(), [&] { m->call(*c, arg); });
         }
     }
 }

@@ -103,6 +103,7 @@ private:
     int layer_ = 0;
     int slot_ = -1;  // position in the world's object list
     bool activeSelf_ = true;
+    bool dying_ = false;  // its teardown hooks run; it is freed right after
     Scene* scene_ = nullptr;
 };
 

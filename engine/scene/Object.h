@@ -25,7 +25,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& name() const { return name_; }
+    // A component's name is its object's (renaming either renames the object).
+    virtual const std::string& name() const { return name_; }
     virtual void SetName(const std::string& name) { name_ = name; }
     int GetInstanceID() const { return instanceId_; }
     // True between a Destroy request and the end of that frame.

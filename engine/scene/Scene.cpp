@@ -62,22 +62,24 @@ void SceneManager::ProcessPendingLoad() {
         return;
     }
 
-    // Every object that is not persistent goes with the old scene.
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* root : w.activeScene->GetRootGameObjects()) roots.emplace_back(root);
-    for (auto& r : roots) {
-        if (GameObject* go = r.get()) detail::WorldOps::DestroyNow(go);
-    }
-    w.activeScene->SetLoaded(false);
-
     w.scenes.push_back(std::make_unique<Scene>(name, ++w.lastSceneHandle));
     Scene* scene = w.scenes.back().get();
     auto list = BuildScenes();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == name) scene->SetBuildIndex(static_cast<int>(i));
     }
-    w.activeScene = scene;
+    // Every object that is not persistent goes with the old scene. Objects the teardown
+    // hooks make belong to the scene being loaded (unless a hook puts them under an old
+    // object that has yet to go, and then they go with it).
     w.loadingScene = scene;
+    Scene* old = w.activeScene;
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : old->GetRootGameObjects()) roots.emplace_back(root);
+    for (auto& r : roots) {
+        if (GameObject* go = r.get()) detail::WorldOps::DestroyNow(go);
+    }
+    old->SetLoaded(false);
+    w.activeScene = scene;
     Content::LoadSceneObjects(name);
     w.loadingScene = nullptr;
     scene->SetLoaded(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/detail/WorldState.h"
 
@@ -15,6 +16,18 @@ void Transform::Touch() {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    // A tree whose teardown hooks are running is freed right after them: nothing may join
+    // it and nothing may leave it, or links would dangle.
+    GameObject* self = gameObject();
+    GameObject* newParent = parent ? parent->gameObject() : nullptr;
+    if (newParent && newParent->dying_ && !(self && self->dying_)) {
+        Debug::LogError("SetParent: \"" + name() + "\" cannot go under \"" + newParent->name() + "\", which is being destroyed");
+        return;
+    }
+    if (self && self->dying_ && !(newParent && newParent->dying_)) {
+        Debug::LogError("SetParent: \"" + name() + "\" is being destroyed with its tree and cannot leave it");
+        return;
+    }
     Vector3 wp{};
     Quaternion wr{};
     Vector3 ws{};

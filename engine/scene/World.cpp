@@ -127,12 +127,17 @@ void WorldOps::DestroyComponentNow(Component* c) {
 }
 
 void WorldOps::DestroyObjectNow(GameObject* root) {
+    if (!root || root->dying_) return;  // a hook asked again for a tree already going
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* go : tree) go->MarkDestroying();
+    for (GameObject* go : tree) {
+        go->MarkDestroying();
+        go->dying_ = true;  // from here on nothing moves into or out of this tree
+    }
     for (GameObject* go : tree) {
         for (auto& c : go->components()) c->MarkDestroying();
     }
+    const Ref<GameObject> rootRef(root);
     // OnDisable for the whole tree first, then OnDestroy, as objects go down together.
     auto comps = ComponentsOf(tree);
     for (auto& ref : comps) {
@@ -145,8 +150,17 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
             SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
+    // A hook may have freed the whole tree at once, or parts of it: what is left is
+    // collected again before anything is freed.
+    if (!rootRef) return;
+    tree.clear();
+    CollectTree(root, tree);
     // Unlink the root from its parent; free children before parents.
-    root->transform()->SetParent(nullptr, false);
+    if (Transform* parent = root->transform()->parent_) {
+        auto& sib = parent->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), root->transform()), sib.end());
+        root->transform()->parent_ = nullptr;
+    }
     auto& objects = World().objects;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
@@ -167,6 +181,29 @@ void WorldOps::DestroyNow(Object* obj) {
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         DestroyComponentNow(c);
     }
+}
+
+namespace {
+// The object or one of its ancestors was asked to go at the end of this frame.
+bool DestroyRequested(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->IsDestroying()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::size_t WorldOps::RunStarts() {
+    auto& w = World();
+    const std::size_t n = w.updateList.size();
+    for (std::size_t i = 0; i < n && i < w.updateList.size(); ++i) {
+        Component* c = w.updateList[i];
+        if (!c || c->started_ || !c->awoken_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (DestroyRequested(c->gameObject())) continue;  // it goes at this frame's end without starting
+        c->started_ = true;
+        WorldOps::SafeCall(c, "Start", [c] { c->Start(); });
+    }
+    return n;
 }
 
 void WorldOps::ProcessPendingDestroys() {

@@ -12,7 +12,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     bool updating = false;
-    FrameHook hook{FramePhase::Animate, 0, [] { TweenManager::Update(); }};
+    FrameHook hook{FrameOrder::Tweens, [] { TweenManager::Update(); }};
 };
 State& S() {
     // Never destroyed: tweens may be killed while statics go away at exit.

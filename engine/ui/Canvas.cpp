@@ -45,7 +45,7 @@ void Canvas::Awake() {}
 void Canvas::OnEnable() {
     auto& r = R();
     if (std::find(r.canvases.begin(), r.canvases.end(), this) == r.canvases.end()) r.canvases.push_back(this);
-    if (r.token < 0) r.token = Engine::AddSystem(FramePhase::PostLate, 0, &Canvas::ForceUpdateCanvases);
+    if (r.token < 0) r.token = Engine::AddSystem(FrameOrder::Canvases, &Canvas::ForceUpdateCanvases);
     if (isRootCanvas()) PlaceRoot();
 }
 

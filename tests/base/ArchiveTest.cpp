@@ -120,6 +120,20 @@ TEST_F(ArchiveTest, GzipHeaderCarriesNameCommentAndLocalTime) {
     EXPECT_EQ(Gunzip(bytes), std::string(10000, 'z') + "tail");
 }
 
+TEST_F(ArchiveTest, GzipLevelChangeAfterDataKeepsEveryByte) {
+    std::string data;
+    for (int i = 0; i < 50000; ++i) data += std::to_string(i * 7919 % 10007) + ",";
+    std::ostringstream sink;
+    GZipOutputStreamWithName gz(sink, 512);
+    ASSERT_TRUE(gz.Write(data.substr(0, data.size() / 2)));
+    EXPECT_TRUE(gz.SetLevel(1));
+    EXPECT_EQ(gz.GetLevel(), 1);
+    ASSERT_TRUE(gz.Write(data.substr(data.size() / 2)));
+    EXPECT_TRUE(gz.SetLevel(9));
+    ASSERT_TRUE(gz.Finish());
+    EXPECT_EQ(Gunzip(sink.str()), data);
+}
+
 TEST_F(ArchiveTest, GzipWithoutNameOrDataIsStillValid) {
     std::ostringstream sink;
     GZipOutputStreamWithName gz(sink);

@@ -50,6 +50,9 @@ TEST_F(RemoteConfigTest, IntValueComesFromRemoteThenDefaultThenZero) {
         {"2.5", 22, "Remote Value Not A Whole Number : [interstitial_timer, 2.5]"},
         {"abc", 22, "Remote Value Not A Whole Number"},
         {"99999999999", 22, "Remote Value Not A Whole Number"},
+        {"+7", 7, "Remote Value Found"},
+        {"+-5", 22, "Remote Value Not A Whole Number : [interstitial_timer, +-5]"},
+        {"-+5", 22, "Remote Value Not A Whole Number"},
     };
     for (const Case& c : cases) {
         logs.Clear();
@@ -73,6 +76,8 @@ TEST_F(RemoteConfigTest, FloatValues) {
     PlayerPrefs::SetString("rmtcfg_interstitial_timer", "12.5");
     EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 12.5f);
     PlayerPrefs::SetString("rmtcfg_interstitial_timer", "soon");
+    EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 22.f);
+    PlayerPrefs::SetString("rmtcfg_interstitial_timer", "+-2.5");
     EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 22.f);
 }
 

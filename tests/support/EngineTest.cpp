@@ -6,11 +6,13 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/ProjectSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "tests/support/GameState.h"
 
 namespace testsupport {
 
@@ -70,6 +72,7 @@ std::atomic<int> gCounter{0};
 
 void EngineTest::SetUp() {
     engine::Engine::MarkMainThread();
+    ResetGameState();
     engine::Debug::SetEnabled(true);
     engine::Debug::SetEcho(std::getenv("MV_TEST_LOG") != nullptr);
     logs.Start();
@@ -80,7 +83,9 @@ void EngineTest::SetUp() {
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataDir(dataDir);
     engine::Application::SetStreamingAssetsPath(AssetsDir() / "StreamingAssets");
+    engine::Application::SetDataPath({});
     engine::Resources::SetRoot(AssetsDir() / "Resources");
+    engine::ProjectSettings::Load();
 
     engine::WallClock::SetZone(0, "UTC");
     engine::WallClock::Set(kFixedNowMs);
@@ -92,7 +97,9 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     engine::Engine::Shutdown();
     engine::PlayerPrefs::CloseWithoutSaving();
+    engine::PlayerPrefs::Open({});  // the next test's store is in its own data folder
     engine::Resources::ClearCache();
+    ResetGameState();
     logs.Stop();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
@@ -114,6 +121,8 @@ void EngineTest::StepSeconds(float seconds, float dt) {
 void EngineTest::UseResourceRoot(const std::filesystem::path& root) {
     engine::Resources::ClearCache();
     engine::Resources::SetRoot(root);
+    // The settings belong to the content: a fixture root without them has the built-in ones.
+    engine::ProjectSettings::Load();
 }
 
 }  // namespace testsupport

@@ -20,6 +20,10 @@ struct LogLine {
 
 class LogCapture {
 public:
+    LogCapture() = default;
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    ~LogCapture() { Stop(); }
     void Start();
     void Stop();
     std::vector<LogLine> Lines() const;
@@ -50,7 +54,8 @@ protected:
     void Step(int frames = 1, float dt = 1.f / 60.f);
     // Runs frames of dt until at least seconds of unscaled time have passed.
     void StepSeconds(float seconds, float dt = 1.f / 60.f);
-    // Points the resource root somewhere else (a fixture folder).
+    // Points the resource root somewhere else (a fixture folder) and reads its project
+    // settings (the built-in ones when it has none).
     void UseResourceRoot(const std::filesystem::path& root);
 
     std::filesystem::path dataDir;  // fresh per test; removed afterwards

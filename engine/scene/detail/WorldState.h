@@ -96,6 +96,9 @@ struct WorldOps {
 
     // Destroys at once: OnDisable, OnDestroy (after Awake), unlink, free.
     static void DestroyNow(Object* obj);
+    // Start for every live component that has not started; returns how many components
+    // the world had when the pass began (those made during it start in a later pass).
+    static std::size_t RunStarts();
     static void ProcessPendingDestroys();
     static void CompactLists();
     static void RegisterObject(std::unique_ptr<GameObject> go);

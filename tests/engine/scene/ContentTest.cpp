@@ -166,6 +166,72 @@ TEST_F(ContentTest, TemplateWithChildrenReferencesAndNestedTemplateIsCompleteBef
     EXPECT_EQ(latch->targetAtAwake, pin);
 }
 
+TEST_F(ContentTest, TemplateEntryOverridesObjectsByPathAndAddsComponentsAndChildren) {
+    GameObject* root = Content::InstantiateJson(Json::parse(R"({
+        "name": "Level",
+        "children": [ { "template": "Gears/Gate", "name": "Gate1", "tag": "Gear", "layer": 9,
+            "transform": { "position": [0, 0, 5] },
+            "overrides": {
+                "": { "CtDoor": { "speed": 4 } },
+                "Bar": { "name": "Beam", "layer": 3, "CtLatch": { "strength": 7, "target": "Gate1/Extra" } },
+                "Bar/Pin": { "active": false, "transform": { "scale": [2, 2, 2] } } },
+            "components": [ { "type": "CtCell", "fields": { "value": 3 } } ],
+            "children": [ { "name": "Extra", "components": [ { "type": "CtLatch" } ] } ] },
+          { "template": "Gears/Gate", "name": "Gate2", "active": false } ] })"),
+                                                "level.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+    GameObject* gate = Child(root, "Gate1");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->tag(), "Gear");
+    EXPECT_EQ(gate->layer(), 9);
+    ExpectNear(gate->transform()->localPosition(), {0, 0, 5});
+    EXPECT_FLOAT_EQ(gate->GetComponent<CtDoor>()->speed, 4);
+    ASSERT_NE(gate->GetComponent<CtCell>(), nullptr);
+    EXPECT_EQ(gate->GetComponent<CtCell>()->value, 3);
+
+    GameObject* beam = Child(gate, "Beam");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->layer(), 3);
+    auto* latch = beam->GetComponent<CtLatch>();
+    EXPECT_EQ(latch->strength, 7);
+    // Override values speak the outer file's paths.
+    EXPECT_EQ(latch->target.get(), Child(gate, "Extra"));
+    EXPECT_EQ(latch->targetAtAwake, Child(gate, "Extra"));
+    GameObject* pin = Child(gate, "Beam/Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_FALSE(pin->activeSelf());
+    ExpectNear(pin->transform()->localScale(), {2, 2, 2});
+    ASSERT_NE(Child(gate, "Extra"), nullptr);
+    EXPECT_EQ(gate->transform()->GetChild(1)->gameObject(), Child(gate, "Extra"));
+
+    GameObject* off = Child(root, "Gate2");
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->activeSelf());
+    EXPECT_FALSE(off->GetComponent<CtDoor>()->awoken());
+    off->SetActive(true);
+    EXPECT_TRUE(off->GetComponent<CtDoor>()->awoken());
+}
+
+TEST_F(ContentTest, OverrideOfAListOfReferencesKeepsOnlyTheOverridesTargets) {
+    // The template's own list queued reference setters into its storage; the override
+    // replaces that storage before references are set.
+    GameObject* root = Content::InstantiateJson(Json::parse(R"({
+        "name": "Level",
+        "children": [ { "template": "Gears/Gate", "name": "Gate",
+            "overrides": { "": { "CtDoor": { "targets": ["Gate/Bar"] } },
+                           "Bar": { "CtLatch": { "target": "Gate" } } } } ] })"),
+                                                "level.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    GameObject* gate = Child(root, "Gate");
+    auto* door = gate->GetComponent<CtDoor>();
+    ASSERT_EQ(door->targets.size(), 1u);
+    EXPECT_EQ(door->targets[0].get(), Child(gate, "Bar"));
+    EXPECT_EQ(Child(gate, "Bar")->GetComponent<CtLatch>()->target.get(), gate);
+}
+
 TEST_F(ContentTest, TemplatePlacedUnderParentOrAtPosition) {
     auto prefab = Content::LoadPrefab("Gears/Door");
     ASSERT_TRUE(prefab);
@@ -362,8 +428,13 @@ TEST_F(ContentTest, BadItemsInATemplateGiveOneErrorEach) {
         {"missing template", R"({"template":"Gears/Missing","name":"Bad"})", "Gears/Missing"},
         {"template that is not JSON", R"({"template":"Gears/NotJson","name":"Bad"})", "Gears/NotJson"},
         {"template that contains itself", R"({"template":"Gears/Loop","name":"Bad"})", "Gears/Loop"},
-        {"override of a component the template lacks", R"({"template":"Gears/Handle","name":"Bad","overrides":{"CtDoor":{"speed":2}}})",
+        {"override of a component the template lacks", R"({"template":"Gears/Handle","name":"Bad","overrides":{"":{"CtDoor":{"speed":2}}}})",
          "CtDoor"},
+        {"override of a child the template lacks", R"({"template":"Gears/Handle","name":"Bad","overrides":{"Nope":{"active":false}}})",
+         "Nope"},
+        {"member an object does not have", R"({"name":"Bad","colour":[1,0,0]})", "colour"},
+        {"member a template entry does not have", R"({"template":"Gears/Handle","name":"Bad","fields":{}})", "fields"},
+        {"member a component entry does not have", R"({"name":"Bad","components":[{"type":"CtDoor","feilds":{}}]})", "feilds"},
         {"bad transform", R"({"name":"Bad","transform":{"rotation":"sideways","position":[4,5,6]}})", "rotation"},
         {"child that is not an object", R"(7)", "expected an object"},
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -234,6 +237,165 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoad) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Launch");
     EXPECT_EQ(CountOf("d.OnDestroy"), 1);
     EXPECT_EQ(CountOf("k.OnDestroy"), 0);
+}
+
+// Runs a hook of its choice while its object's tree is torn down.
+class Hooked : public Component {
+public:
+    std::function<void()> onDisable, onDestroy;
+    void OnDisable() override {
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+TEST_F(LifecycleTest, TeardownHooksCannotMoveObjectsIntoOrOutOfTheDyingTree) {
+    GameObject* live = GameObject::Create("live");
+    GameObject* dying = GameObject::Create("dying");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(dying->transform());
+    GameObject* grandchild = GameObject::Create("grandchild");
+    grandchild->transform()->SetParent(child->transform());
+    Ref<GameObject> orphan;
+    auto* hooks = dying->AddComponent<Hooked>();
+    hooks->onDisable = [&] {
+        child->transform()->SetParent(live->transform());  // out of the dying tree
+        GameObject* made = GameObject::Create("made");
+        made->transform()->SetParent(child->transform());  // into it
+        orphan = made;
+    };
+    hooks->onDestroy = [&] { Object::DestroyImmediate(grandchild); };  // a part goes first
+    Ref<GameObject> childRef(child), grandchildRef(grandchild);
+    logs.Clear();
+    Object::Destroy(dying);
+    Step();
+    EXPECT_EQ(logs.Count(LogType::Error), 2) << logs.Dump();
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(grandchildRef);
+    EXPECT_EQ(live->transform()->childCount(), 0);
+    ASSERT_TRUE(orphan);
+    EXPECT_EQ(orphan->transform()->parent(), nullptr);
+    EXPECT_EQ(World::ObjectCount(), 2u);  // live and the refused one
+}
+
+class Grower : public Component {
+public:
+    int calls = 0;
+    void Grow() {
+        ++calls;
+        for (int i = 0; i < 8; ++i) gameObject()->AddComponent<Grower>();
+    }
+};
+ENGINE_REGISTER_COMPONENT(Grower, Component) { t.Method("Grow", &Grower::Grow); }
+
+TEST_F(LifecycleTest, BroadcastReachesTheComponentsThereWhenItBegan) {
+    GameObject* root = GameObject::Create("root");
+    auto* a = root->AddComponent<Grower>();
+    GameObject* kid = GameObject::Create("kid");
+    kid->transform()->SetParent(root->transform());
+    auto* b = kid->AddComponent<Grower>();
+    root->BroadcastMessage("Grow");
+    EXPECT_EQ(a->calls, 1);
+    EXPECT_EQ(b->calls, 1);
+    EXPECT_EQ(root->GetComponents<Grower>().size(), 9u);
+    EXPECT_EQ(kid->GetComponents<Grower>().size(), 9u);
+}
+
+TEST_F(LifecycleTest, AComponentsNameIsItsObjectsName) {
+    GameObject* go = GameObject::Create("Door");
+    auto* r = go->AddComponent<Recorder>();
+    go->SetName("Door(Clone)");
+    EXPECT_EQ(r->name(), "Door(Clone)");
+    EXPECT_EQ(go->transform()->name(), "Door(Clone)");
+    r->SetName("Gate");
+    EXPECT_EQ(go->name(), "Gate");
+}
+
+TEST_F(LifecycleTest, ObjectsMadeByTeardownHooksDuringASceneLoadBelongToTheNewScene) {
+    GameObject* old = GameObject::Create("old");
+    Ref<GameObject> made;
+    old->AddComponent<Hooked>()->onDestroy = [&] { made = GameObject::Create("made in teardown"); };
+    SceneManager::LoadScene("Launch");
+    Step();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->scene(), &SceneManager::GetActiveScene());
+    SceneManager::LoadScene("Launch");
+    Step();
+    EXPECT_FALSE(made);
+}
+
+// A transform of its own kind that records its life.
+class TrackedTransform : public Transform {
+public:
+    void Awake() override { gEvents.push_back("t.Awake"); }
+    void OnEnable() override { gEvents.push_back("t.OnEnable"); }
+    void OnDestroy() override { gEvents.push_back("t.OnDestroy"); }
+};
+class TrackedTransform2 : public TrackedTransform {};
+ENGINE_REGISTER_COMPONENT(TrackedTransform, Transform) {}
+ENGINE_REGISTER_COMPONENT(TrackedTransform2, TrackedTransform) {}
+
+TEST_F(LifecycleTest, AddingATransformKindReplacesTheTransformOrIsRefused) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("go");
+    go->transform()->SetParent(parent->transform());
+    go->transform()->SetLocalPosition({1, 2, 3});
+    const std::size_t before = World::ComponentCount();
+    auto* t = go->AddComponent<TrackedTransform>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(go->transform(), t);
+    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_EQ(t->parent(), parent->transform());
+    EXPECT_EQ(parent->transform()->GetChild(0), t);
+    EXPECT_EQ(t->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(World::ComponentCount(), before + 1);  // counted, as a plain transform is not
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+
+    logs.Clear();
+    EXPECT_EQ(go->AddComponent<Transform>(), nullptr);
+    EXPECT_EQ(go->AddComponent<TrackedTransform>(), nullptr);
+    EXPECT_EQ(logs.Count(LogType::Error), 2) << logs.Dump();
+    EXPECT_EQ(go->transform(), t);
+
+    // A further kind replaces this one, which leaves as components do.
+    auto* t2 = go->AddComponent<TrackedTransform2>();
+    EXPECT_EQ(go->transform(), t2);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.OnDestroy", "t.Awake", "t.OnEnable"}));
+}
+
+class QuitAndFixed : public Component {
+public:
+    int quits = 0;
+    int fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+// Makes a QuitAndFixed during its first Update.
+class FixedSpawner : public Component {
+public:
+    QuitAndFixed* made = nullptr;
+    void Update() override {
+        if (!made) made = GameObject::Create("made")->AddComponent<QuitAndFixed>();
+    }
+};
+
+TEST_F(LifecycleTest, FirstFixedStepComesTheFrameAfterAComponentIsMadeAndQuitIsDelivered) {
+    auto* spawner = GameObject::Create("spawner")->AddComponent<FixedSpawner>();
+    Step(1, 0.02f);
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_EQ(spawner->made->fixedSteps, 0);
+    Step(1, 0.02f);
+    EXPECT_EQ(spawner->made->fixedSteps, 1);
+
+    GameObject* off = GameObject::Create("off");
+    auto* sleeping = off->AddComponent<QuitAndFixed>();
+    off->SetActive(false);
+    Engine::NotifyApplicationQuit();
+    EXPECT_EQ(spawner->made->quits, 1);
+    EXPECT_EQ(sleeping->quits, 0);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/ui/Button.h"
@@ -140,6 +141,24 @@ TEST_F(PointerEventsTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Click({200, 200});
     EXPECT_EQ(events.back(), "click:A");
     EXPECT_EQ(logs.Count("boom"), 1);
+}
+
+// Frees the components after it on its object when clicked.
+class Remover : public engine::Component, public engine::IPointerClickHandler {
+public:
+    void OnPointerClick(engine::PointerEventData&) override {
+        auto& list = gameObject()->components();
+        while (list.back().get() != this) engine::Object::DestroyImmediate(list.back().get());
+    }
+};
+
+TEST_F(PointerEventsTest, HandlerThatFreesTheNextHandlerOfItsObjectStopsItsDelivery) {
+    GameObject* a = Element("A", root(), {200, 200});
+    a->AddComponent<Remover>();
+    Record(a);
+    Click({200, 200});
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "click:A") == events.end());
+    EXPECT_NE(dynamic_cast<Remover*>(a->components().back().get()), nullptr);
 }
 
 }  // namespace

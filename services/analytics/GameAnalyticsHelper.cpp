@@ -1,0 +1,3 @@
+#include "services/analytics/GameAnalyticsHelper.h"
+
+void GameAnalyticsHelper::TrackLevelEvent(int, int, int) {}

@@ -1,0 +1,7 @@
+#include "services/iap/IapManager.h"
+
+#include "engine/core/Log.h"
+
+void IapManager::Buy(const std::string& productKey, IapOrigin, const std::string&, std::function<void()>) {
+    engine::Debug::Log("IapManager: no store to buy " + productKey);
+}
