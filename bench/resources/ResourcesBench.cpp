@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -62,8 +64,25 @@ testsupport::RangeServer& Server() {
 // Seconds for one download of the path into the temporary folder.
 double Download(const std::string& name, bool mustSucceed = true) {
     WebRequestDownload d(Server().Url("/"));
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    auto finish = [&] {
+        std::lock_guard lock(m);
+        done = true;
+        ended.notify_one();
+    };
     const auto start = Clock::now();
-    d.Start(TempDir().string(), name, 0, nullptr, nullptr, 0);
+    d.Start(TempDir().string(), name, 0,
+            [&](WebRequestDownload&, std::int64_t bytes, float, float p) {
+                if (bytes == 0 && p == 1.f) finish();
+            },
+            [&](WebRequestDownload&) { finish(); }, 0);
+    {
+        // Sleeping on the end instead of polling leaves the cores to the transfer.
+        std::unique_lock lock(m);
+        ended.wait(lock, [&] { return done; });
+    }
     while (!d.isDone()) std::this_thread::yield();
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     if (mustSucceed && d.errorCode() != WebRequestDownload::ErrorCodeEnum::None) std::abort();
