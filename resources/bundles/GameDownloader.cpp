@@ -74,6 +74,8 @@ float GameDownloader::CurrentProgress() const {
 }
 
 void GameDownloader::Reset() {
+    // A reset downloader runs nothing: a sequence still running would share its state.
+    StopWork(true);
     IsDone = false;
     IsDownload = false;
     CurrentStateCompleteValue = 0;
@@ -113,7 +115,7 @@ bool GameDownloader::StartCheckDownloadSize(std::vector<std::string> urlGroup, c
 void GameDownloader::CancelDownload() { Stop(emState::Cancel, true); }
 void GameDownloader::AbortDownload() { Stop(emState::Abort, false); }
 
-void GameDownloader::Stop(emState state, bool cancel) {
+void GameDownloader::StopWork(bool cancel) {
     StopAllCoroutines();
     if (verifier_) verifier_->Abort();
     verifier_.reset();
@@ -124,6 +126,10 @@ void GameDownloader::Stop(emState state, bool cancel) {
     ab_download_.reset();
     if (file_download_) file_download_->Abort();
     file_download_.reset();
+}
+
+void GameDownloader::Stop(emState state, bool cancel) {
+    StopWork(cancel);
     UpdateState(state);
     Done();
 }

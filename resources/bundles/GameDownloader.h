@@ -101,6 +101,8 @@ private:
     engine::Routine DisposeStep();
     void End();
     void Stop(emState state, bool cancel);
+    // Stops the running sequence and its transfers.
+    void StopWork(bool cancel);
     void Error(emErrorCode code, const std::string& message);
     void UpdateState(emState state);
     void UpdateCompleteValue(float current, float total);

@@ -1,5 +1,7 @@
 #include "resources/bundles/GameDownloaderManager.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -50,18 +52,26 @@ engine::Routine GameDownloaderManager::CheckLoop() {
         const int running = DownloadingCount();
         if (running <= MAX_WORKER - 1) {
             for (int taken = 0; taken < MAX_WORKER - running && !_taksQueue.empty(); ++taken) {
+                GameDownloader* d = _taksQueue.front().downloader.get();
+                // A second task of a pack waits until the first has ended, then runs.
+                if (d && !d->IsDone && d->CurrentState != GameDownloader::emState::None) {
+                    _taksQueue.front().waited = true;
+                    break;
+                }
                 TaskInfo task = std::move(_taksQueue.front());
                 _taksQueue.pop_front();
-                GameDownloader* d = task.downloader.get();
-                if (!d || d->IsDone) continue;
+                if (!d || (d->IsDone && !task.waited)) continue;
                 d->Reset();
                 if (task.isCheckDownloadSize) d->StartCheckDownloadSize(task.url_group, task.gamePackName);
                 else d->StartDownload(task.url_group, task.gamePackName);
             }
         }
         co_await engine::WaitForSeconds{1.f};
+        auto stillQueued = [this](const GameDownloader* d) {
+            return std::any_of(_taksQueue.begin(), _taksQueue.end(), [d](const TaskInfo& t) { return t.downloader.get() == d; });
+        };
         for (auto it = _downloaders.begin(); it != _downloaders.end(); ++it) {
-            if (!it->second || it->second->IsDone) {
+            if (!it->second || (it->second->IsDone && !stillQueued(it->second.get()))) {
                 if (it->second) engine::Object::Destroy(it->second->gameObject());
                 _downloaders.erase(it);
                 break;

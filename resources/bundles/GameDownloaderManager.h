@@ -20,6 +20,7 @@ public:
         std::string gamePackName;
         bool isCheckDownloadSize = false;
         engine::Ref<GameDownloader> downloader;
+        bool waited = false;  // queued behind another task of the same pack
     };
 
     engine::Event<GameDownloader&> OnUpdate;

@@ -130,3 +130,31 @@ TEST_F(HotUpdateTest, SizeCheckCountsTheChangedAndNewBundles) {
 }
 
 }  // namespace
+
+#include "resources/bundles/GameDownloaderManager.h"
+
+namespace {
+
+TEST_F(HotUpdateTest, ManagerRunsQueuedTasksAndForwardsTheirEvents) {
+    auto* manager = GameDownloaderManager::Instance();
+    std::vector<std::string> done;
+    const auto token = manager->OnDone.Add([&](GameDownloader& d) { done.push_back(d.GamePackName + ":" + std::to_string(static_cast<int>(d.CurrentState))); });
+    manager->StartCheckDownloadSize(server.Url("/res/"), "mainapp");
+    manager->StartDownload(server.Url("/res/"), "mainapp");  // runs after the check
+    // The check ends first, then the download; both as Completed.
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < cap && std::count(done.begin(), done.end(), "mainapp:6") < 2) {
+        Step(1, 0.1f);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(std::count(done.begin(), done.end(), "mainapp:6"), 2) << testing::PrintToString(done);
+    EXPECT_EQ(Installed("ResourcesManifest.cfg"), testsupport::ReadAll(dataDir / "srv" / "ResourcesManifest.cfg"));
+
+    // A pack the manager never saw: cancelling reports Cancel at once.
+    done.clear();
+    manager->CancelDownload("other");
+    EXPECT_EQ(done, std::vector<std::string>{":8"});
+    manager->OnDone.Remove(token);  // the manager outlives this test's locals
+}
+
+}  // namespace
