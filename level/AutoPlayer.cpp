@@ -81,10 +81,17 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::PlayLevel() {
-    engine::GameObject* playerObject = engine::GameObject::Find("Player");
-    engine::GameObject* npcObject = engine::GameObject::Find("Npc");
-    auto* player = playerObject ? playerObject->GetComponent<PlayerController>() : nullptr;
-    auto* npc = npcObject ? npcObject->GetComponent<NpcController>() : nullptr;
+    if (!player_) {
+        // A new level scene: its runners and gears, looked up once.
+        engine::GameObject* playerObject = engine::GameObject::Find("Player");
+        engine::GameObject* npcObject = engine::GameObject::Find("Npc");
+        player_ = playerObject ? playerObject->GetComponent<PlayerController>() : nullptr;
+        npc_ = npcObject ? npcObject->GetComponent<NpcController>() : nullptr;
+        gears_.clear();
+        for (auto* gear : engine::GameObject::FindObjectsOfType<NoncentralBaseController>(true)) gears_.emplace_back(gear);
+    }
+    PlayerController* player = player_.get();
+    NpcController* npc = npc_.get();
     if (!player) return;
     const float z = player->transform()->position().z;
 
@@ -115,7 +122,9 @@ void AutoPlayer::PlayLevel() {
     // The nearest of the player's bad gears ahead, tapped where the level camera sees it.
     const NoncentralBaseController* best = nullptr;
     float bestZ = 1e9f;
-    for (auto* gear : engine::GameObject::FindObjectsOfType<NoncentralBaseController>()) {
+    for (const auto& ref : gears_) {
+        const NoncentralBaseController* gear = ref.get();
+        if (!gear || !gear->isActiveAndEnabled()) continue;
         const float gz = gear->transform()->position().z;
         if (!gear->IsShow || gear->Stand != MarkStand::Player || gear->State != MarkState::Harmful) continue;
         if (gz < z + 4.f || gz > z + 25.f || gz >= bestZ) continue;

@@ -6,9 +6,14 @@
 // range. Everything
 // it does goes through input and the level's own operations, frame by frame.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+class PlayerController;
+class NpcController;
+class NoncentralBaseController;
 
 class AutoPlayer : public engine::Component {
 public:
@@ -34,6 +39,9 @@ private:
     void Click(const engine::Vector2& screenPoint);
     bool ClickNode(engine::Transform* node);
     void PlayLevel();
+    engine::Ref<PlayerController> player_;  // of the level being played
+    engine::Ref<NpcController> npc_;
+    std::vector<engine::Ref<NoncentralBaseController>> gears_;
     bool releasePending_ = false;
     engine::Vector2 pressedAt_{0, 0};
     float sinceTap_ = 0;

@@ -163,7 +163,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& pos) const {
         out.push_back(r);
     }
     // Then the colliders under the pointer through each camera with a physics raycaster.
-    for (PhysicsRaycaster* pr : GameObject::FindObjectsOfType<PhysicsRaycaster>()) {
+    for (PhysicsRaycaster* pr : PhysicsRaycaster::allEnabled()) {
         Camera* cam = pr->isActiveAndEnabled() ? pr->GetComponent<Camera>() : nullptr;
         if (!cam || !cam->isActiveAndEnabled()) continue;
         const int mask = pr->eventMask() & cam->cullingMask;
