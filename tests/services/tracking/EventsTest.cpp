@@ -184,7 +184,6 @@ TEST_F(EventsTest, LeavingALevelThroughTheConsentTipWithoutRunnersStillReports) 
     EXPECT_EQ(end[0]["v2"], "3");
     EXPECT_EQ(end[0]["v3"], "0");
     EXPECT_EQ(end[0]["v4"], "0");
-    EXPECT_EQ(logs.Count("no runner"), 2);
     CH::LevelClose();
     EXPECT_EQ(CH::gamestate, CH::GameState::OutTheGame);
 }

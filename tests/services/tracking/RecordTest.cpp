@@ -74,14 +74,23 @@ TEST_F(RecordTest, PayRecordsCarryTheRevenueFieldsAndUsdOnlyForDollars) {
     EXPECT_FALSE(records[1].contains("v1"));
 }
 
-TEST_F(RecordTest, SequenceNumbersPersistAndWrapAfterAMillion) {
+TEST_F(RecordTest, SequenceNumbersPersistWrapAfterAMillionAndAreNeverReusedAfterACrash) {
     EXPECT_EQ(CopperHearthHelper::GetSeq(), 1);
     EXPECT_EQ(CopperHearthHelper::GetSeq(), 2);
+    // A crash now: the next run goes on past what was handed out.
+    engine::PlayerPrefs::CloseWithoutSaving();
+    CopperHearthHelper::ResetStatics();
+    EXPECT_GT(CopperHearthHelper::GetSeq(), 2);
+
     engine::PlayerPrefs::SetInt(CopperHearthHelper::SEQ_KEY, 1000001);
+    CopperHearthHelper::ResetStatics();
     EXPECT_EQ(CopperHearthHelper::GetSeq(), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(CopperHearthHelper::SEQ_KEY), 2);
+    // A pause stores the exact next number.
+    CopperHearthHelper::SaveSeq();
     engine::PlayerPrefs::CloseWithoutSaving();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CopperHearthHelper::SEQ_KEY), 2);
+    CopperHearthHelper::ResetStatics();
+    EXPECT_EQ(CopperHearthHelper::GetSeq(), 2);
 }
 
 TEST_F(RecordTest, TimeZonesAreWrittenAsGmtOffsets) {

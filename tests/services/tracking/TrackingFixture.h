@@ -19,6 +19,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/Json.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "gamedata/PlayerData.h"
+#include "gamedata/PreloadResourceData.h"
+#include "gamedata/ScenesApiManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/startup/AbTest.h"
 #include "services/tracking/CopperHearthHelper.h"
@@ -188,6 +191,10 @@ protected:
         CopperHearthHelper::ResetStatics();
         AdsManager::Reset();
         AbTest::Reset();
+        // The start-up's once-per-process steps run again for this test's engine.
+        ScenesApiManager::IsInit = false;
+        PlayerData::IsInit = false;
+        PreloadResourceData::IsInit = false;
         fake->SetAnswer(105, "device-00000a");
         // Not the first launch unless a test says so.
         engine::PlayerPrefs::SetInt(CopperHearthHelper::INSTALL_KEY, 1);

@@ -191,8 +191,12 @@ TEST_F(TrackingTest, EventsQueuedOfflineSurviveAKillAndAreDeliveredOnceAfterTheR
     CopperHearthHelper::TrackJust("getPet", engine::Args::Of(7, 1));
     ASSERT_TRUE(StepUntil([&] { return server.Accepted().size() == 4 && VHBrokenNetworkLog::Count() == 0; })) << logs.Dump();
     Frames(30);
-    // In order, each once; the sequence numbers went on across the restart.
-    EXPECT_EQ(server.AcceptedSeqs(), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    // In order, each once; after the kill the sequence numbers go on past the reserved
+    // ones, so none is handed out twice.
+    const auto seqs = server.AcceptedSeqs();
+    ASSERT_EQ(seqs.size(), 4u);
+    EXPECT_EQ(std::vector<std::int64_t>(seqs.begin(), seqs.begin() + 3), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_GT(seqs[3], 3);
     EXPECT_EQ(server.Accepted()[3]["$action"], "getPet");
 }
 
