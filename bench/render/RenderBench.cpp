@@ -258,9 +258,4 @@ BENCHMARK(BM_GameLevelWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchsupport::Initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunAll(argc, argv); }

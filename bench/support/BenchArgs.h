@@ -24,4 +24,12 @@ inline bool Initialize(int argc, char** argv) {
     return plain;
 }
 
+// A whole benchmark main with Google Benchmark's own reporting.
+inline int RunAll(int argc, char** argv) {
+    Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace benchsupport
