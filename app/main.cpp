@@ -31,14 +31,17 @@
 #include "native/QZNative.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "ui/UIManager.h"
+#include "ui/views/FadeView.h"
+#include "ui/views/LoadingView.h"
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-// The frame a screenshot takes when no frame count is given: past the loading bar's 4 s.
-constexpr long kFramesPastLoadingBar = 300;
+// A screenshot without a frame count waits for the loading bar, at most this many frames.
+constexpr long kLoadingBarFrameLimit = 1200;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The longest frame time the loop hands on: a stall (a debugger, a dragged window) does not
 // become one huge step.
@@ -180,6 +183,19 @@ private:
     int level_ = 0;  // the level played
 };
 
+// Whether the loading bar has been up and is gone, with no fade still running.
+class LoadingBarWatch {
+public:
+    bool Past() {
+        const bool up = UIManager::IsActiveWindow<LoadingView>();
+        seen_ = seen_ || up;
+        return seen_ && !up && !UIManager::IsActiveWindow<FadeView>();
+    }
+
+private:
+    bool seen_ = false;
+};
+
 bool WriteScreenshot(const std::string& file) {
     engine::Texture2D shot(engine::Screen::width(), engine::Screen::height(), engine::TextureFormat::RGB24, false);
     engine::RenderTexture::SetActive(nullptr);
@@ -246,8 +262,10 @@ int main(int argc, char** argv) {
     // Fixed steps where the outcome must not depend on the machine: a counted run and a
     // screenshot. Otherwise the measured frame time, paced to 60 frames a second.
     const bool fixedSteps = options.frames >= 0 || !options.screenshot.empty() || autoplay;
+    const bool shotAfterLoading = !options.screenshot.empty() && options.frames < 0;
+    const long shotFrame = options.screenshot.empty() ? -1 : (shotAfterLoading ? kLoadingBarFrameLimit : options.frames);
+    LoadingBarWatch loadingBar;
     Autoplay player(options);
-    const long shotFrame = options.screenshot.empty() ? -1 : (options.frames >= 0 ? options.frames : kFramesPastLoadingBar);
     using Clock = std::chrono::steady_clock;
     const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     long frame = 0;
@@ -263,7 +281,7 @@ int main(int argc, char** argv) {
         engine::Engine::Frame(static_cast<float>(dt));
         ++frame;
         if (autoplay && player.Step(static_cast<float>(dt), exitCode)) break;
-        if (shotFrame >= 0 && frame == std::max(1L, shotFrame)) {
+        if (shotFrame >= 0 && (frame == std::max(1L, shotFrame) || (shotAfterLoading && loadingBar.Past()))) {
             exitCode = WriteScreenshot(options.screenshot) ? 0 : 1;
             break;
         }

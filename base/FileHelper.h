@@ -109,6 +109,10 @@ public:
     // texts, data Base64 texts. Null when missing, unparsable or of the other root kind.
     static engine::Json ReadStreamingAssetsPlist(const std::string& path);
     static engine::Json ReadStreamingAssetsPlistArray(const std::string& path);
-    // Parses property-list bytes as above; null (and one log line) when they do not parse.
+    // Parses property-list bytes as above; null (and one log line) when they do not parse,
+    // nest deeper than 256 levels or hold a NUL byte inside a key or text.
     static engine::Json ParsePlist(std::string_view bytes);
+    // Why the bytes must not reach the property-list library ("" when they may): XML text
+    // with a NUL byte.
+    static std::string PlistBytesProblem(std::string_view bytes);
 };

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -51,14 +53,15 @@ std::optional<float> ParseDecimal(std::string_view text) {
     return value;
 }
 
+// The text entry, read by length: a NUL byte inside a binary list's text cannot abort here.
+// Texts with a NUL byte read as empty.
 std::string StringEntry(plist_t dict, const char* name) {
     plist_t node = plist_dict_get_item(dict, name);
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return {};
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string text = value ? value : "";
-    std::free(value);
-    return text;
+    std::uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    if (!value || std::memchr(value, '\0', length) != nullptr) return {};
+    return std::string(value, length);
 }
 
 using Accept = std::function<bool(const std::string& value)>;
@@ -132,6 +135,11 @@ void RemoteConfig::ReadLocalConfigInfo() {
 
 bool RemoteConfig::ParseDefaults(const std::string& plistText, std::map<std::string, std::string>& out) {
     if (plistText.empty() || plistText.size() > std::numeric_limits<uint32_t>::max()) return false;
+    const std::string problem = FileHelper::PlistBytesProblem(plistText);
+    if (!problem.empty()) {
+        Debug::LogError("RemoteConfig Engine - refused defaults: " + problem);
+        return false;
+    }
     plist_t root = nullptr;
     plist_from_memory(plistText.data(), static_cast<uint32_t>(plistText.size()), &root);
     if (root == nullptr) return false;

@@ -81,4 +81,4 @@ BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunAll(argc, argv); }
+int main(int argc, char** argv) { return benchsupport::RunMain(argc, argv); }

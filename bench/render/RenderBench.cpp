@@ -4,13 +4,27 @@
 //   SDL_VIDEODRIVER=offscreen build/bench_render
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchArgs.h"
 #include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/app/ProjectSettings.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "ui/UIManager.h"
+#include "ui/views/FadeView.h"
+#include "ui/views/GameView.h"
+#include "ui/views/LoadingView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +41,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
 
 namespace {
 
@@ -165,29 +180,82 @@ void BM_BusyLevelWithHud(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyLevelWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// From nothing to the first frame drawn: the window and context, the shaders, loading the
-// game's first packaged scene and drawing its first frame (which shows the loading bar).
-void BM_StartToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!OpenWindow()) {
-            state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
-            return;
-        }
+// Waits out frames of the game until the predicate holds (at most limit frames).
+template <class F>
+void RunUntil(F done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) engine::Engine::Frame(1.f / 60);
+}
+
+// The game itself, booted once as marrowvale boots it from a fresh data folder (its
+// static state outlives the engine's, so it is not booted twice in one process). Reports
+// the time from opening the window to the first frame drawn ("first_frame_ms"; that frame
+// shows the loading bar). Then, past the loading bar, a tap on the start screen starts the
+// first level, and the frames measured are the level running with its HUD.
+struct GameBoot {
+    bool ok = false;
+    double firstFrameMs = 0;
+    bool hud = false;
+};
+
+GameBoot& BootGame() {
+    static GameBoot boot = [] {
+        GameBoot b;
+        const auto dataDir = std::filesystem::temp_directory_path() / ("bench_render-" + std::to_string(::getpid()));
+        engine::Application::SetIdentifier("com.ploom.marrowvale");
+        engine::Application::SetProductName("marrowvale");
+        engine::Application::SetDataDir(dataDir);
+        const auto start = std::chrono::steady_clock::now();
+        if (!OpenWindow()) return b;
+        platform::Platform::Install(std::make_shared<platform::DesktopPlatform>(engine::Application::persistentDataPath()));
+        engine::ProjectSettings::Load();
         auto scenes = engine::SceneManager::BuildScenes();
-        if (!scenes.empty()) {
-            engine::SceneManager::LoadScene(scenes.front());
-            engine::SceneManager::ProcessPendingLoad();
-        }
+        if (scenes.empty()) return b;
+        engine::SceneManager::LoadScene(scenes.front());
+        engine::SceneManager::ProcessPendingLoad();
         engine::Engine::Frame(1.f / 60);
         Finish();
-        state.PauseTiming();
-        engine::Engine::Shutdown();
-        engine::Window::Close();
-        state.ResumeTiming();
-    }
+        b.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bool loadingSeen = false;
+        RunUntil([&] {
+            const bool up = UIManager::IsActiveWindow<LoadingView>();
+            loadingSeen = loadingSeen || up;
+            return loadingSeen && !up && !UIManager::IsActiveWindow<FadeView>();
+        }, 1200);
+        RunUntil([] { return false; }, 60);
+        engine::Input::InjectPointerDown({360, 640});
+        engine::Input::InjectPointerUp({360, 640});
+        RunUntil([] { return false; }, 60);
+        b.hud = UIManager::IsActiveWindow<GameView>();
+        if (const char* shot = std::getenv("MV_BENCH_SHOT")) {
+            engine::Texture2D t(720, 1280);
+            t.ReadPixels({0, 0, 720, 1280}, 0, 0);
+            std::ofstream(shot, std::ios::binary) << t.EncodeToPNG();
+        }
+        b.ok = true;
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        return b;
+    }();
+    return boot;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_GameLevelWithHud(benchmark::State& state) {
+    GameBoot& boot = BootGame();
+    if (!boot.ok) {
+        state.SkipWithError("the game did not boot (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    for (auto _ : state) {
+        engine::Engine::Frame(1.f / 60);
+        Finish();
+        engine::Window::Present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["first_frame_ms"] = boot.firstFrameMs;
+    state.counters["hud"] = boot.hud ? 1 : 0;
+}
+BENCHMARK(BM_GameLevelWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunAll(argc, argv); }
+int main(int argc, char** argv) { return benchsupport::RunMain(argc, argv); }

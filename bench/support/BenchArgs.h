@@ -24,8 +24,8 @@ inline bool Initialize(int argc, char** argv) {
     return plain;
 }
 
-// A whole benchmark main with Google Benchmark's own reporter.
-inline int RunAll(int argc, char** argv) {
+// The whole main of a benchmark that needs nothing around its runs.
+inline int RunMain(int argc, char** argv) {
     Initialize(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -175,10 +175,10 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromText(const std::st
     try {
         const Json j = Json::parse(text);
         auto m = std::make_shared<AssetBundleManifest>();
-        for (const auto& [name, deps] : j.at("bundles").items()) {
-            std::vector<std::string> d;
-            for (const auto& x : deps) d.push_back(x.get<std::string>());
-            m->bundles_.emplace_back(name, std::move(d));
+        for (const auto& [name, entry] : j.at("bundles").items()) {
+            Record r{name, {}, entry.value("hash", std::string())};
+            for (const auto& d : entry.value("dependencies", Json::array())) r.dependencies.push_back(d.get<std::string>());
+            m->bundles_.push_back(std::move(r));
         }
         return m;
     } catch (const std::exception&) {
@@ -191,24 +191,34 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromBundle(const Asset
     return text ? FromText(*text) : nullptr;
 }
 
-std::string AssetBundleManifest::ToText(const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles) {
+std::string AssetBundleManifest::ToText(const std::vector<Record>& bundles) {
     Json j;
     j["bundles"] = Json::object();
-    for (const auto& [name, deps] : bundles) j["bundles"][name] = deps;
+    for (const auto& r : bundles) j["bundles"][r.name] = {{"dependencies", r.dependencies}, {"hash", r.hash}};
     return j.dump(1);
+}
+
+const AssetBundleManifest::Record* AssetBundleManifest::Find(const std::string& bundle) const {
+    for (const auto& r : bundles_) {
+        if (r.name == bundle) return &r;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
     std::vector<std::string> out;
-    for (const auto& b : bundles_) out.push_back(b.first);
+    for (const auto& r : bundles_) out.push_back(r.name);
     return out;
 }
 
+std::string AssetBundleManifest::GetAssetBundleHash(const std::string& bundle) const {
+    const Record* r = Find(bundle);
+    return r ? r->hash : std::string();
+}
+
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
-    for (const auto& b : bundles_) {
-        if (b.first == bundle) return b.second;
-    }
-    return {};
+    const Record* r = Find(bundle);
+    return r ? r->dependencies : std::vector<std::string>{};
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::string& bundle) const {

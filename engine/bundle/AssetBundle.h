@@ -81,16 +81,25 @@ private:
     bool loaded_ = true;
 };
 
-// The pack's bundle list and the dependencies between its bundles, kept as the text asset
-// "AssetBundleManifest" of the pack's main bundle: {"bundles": {name: [direct deps]}}.
+// The pack's bundle list, the dependencies between its bundles and each bundle's 128-bit
+// content hash (32 hex digits), kept as the text asset "AssetBundleManifest" of the pack's
+// main bundle: {"bundles": {name: {"dependencies": [direct deps], "hash": text}}}.
 class AssetBundleManifest {
 public:
+    struct Record {
+        std::string name;
+        std::vector<std::string> dependencies;
+        std::string hash;
+    };
+
     static std::shared_ptr<AssetBundleManifest> FromText(const std::string& text);
     // The main bundle's manifest asset, or null.
     static std::shared_ptr<AssetBundleManifest> FromBundle(const AssetBundle& bundle);
-    static std::string ToText(const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles);
+    static std::string ToText(const std::vector<Record>& bundles);
 
     std::vector<std::string> GetAllAssetBundles() const;
+    // The bundle's hash text; empty when the bundle is not listed.
+    std::string GetAssetBundleHash(const std::string& bundle) const;
     std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
     // Direct and indirect dependencies, deepest first, each once; cycles are cut.
     std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
@@ -98,7 +107,8 @@ public:
     static constexpr const char* kAssetName = "AssetBundleManifest";
 
 private:
-    std::vector<std::pair<std::string, std::vector<std::string>>> bundles_;
+    const Record* Find(const std::string& bundle) const;
+    std::vector<Record> bundles_;
 };
 
 }  // namespace engine

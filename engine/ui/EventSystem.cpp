@@ -253,6 +253,9 @@ void EventSystem::Press(GameObject* over, const RaycastResult& hit) {
     e.pointerPress = pressed;
     e.rawPointerPress = over;
     e.pointerDrag = GetEventHandler<IDragHandler>(over);
+    if (e.pointerDrag.get())
+        Execute<IInitializePotentialDragHandler>(e.pointerDrag.get(),
+                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::Release(GameObject* over) {

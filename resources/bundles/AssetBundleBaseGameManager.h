@@ -19,6 +19,8 @@
 #include "engine/app/Application.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/network/WebRequest.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "resources/bundles/AssetBundleCommon.h"
@@ -102,7 +104,7 @@ public:
                 // The copy installed new description files: read those, not the old ones.
                 current.reset();
             } else if (!current) {
-                Error(emErrorCode::CopyInitialFilesFailed, GamePackName + " Can't copy the packaged files!");
+                Error(emErrorCode::CopyFilesFailed, GamePackName + " Can't copy the packaged files!");
             } else {
                 engine::Debug::LogError(GamePackName + " Can't copy the packaged files, the installed pack stays in use");
             }
@@ -205,6 +207,95 @@ public:
         engine::Debug::Log(GamePackName + " AssetbundleSubGameManager launch finish:" + pack);
         return true;
     }
+
+    // --- web launch: the pack's folder reached through web requests ---
+
+    // Seconds a web launch or a network wait goes on before it ends with an error.
+    static inline float WEB_WAIT_SECONDS = 30.f;
+
+    // Reads the two manifests through web requests; a failure ends the launch as Failed
+    // with the manifest's error code (a retry dialog, when set, is asked first).
+    engine::Routine PreloadInitialFiles() {
+        co_await LoadMainManifest();
+        if (!MainManifest) {
+            engine::Debug::LogError("Not Main AssetBundle Loaded");
+            if (!IsFailed()) Error(emErrorCode::LoadMainManifestFailed, GamePackName + " Can't load MainManifest file!");
+            co_return;
+        }
+        co_await LoadResourcesManifest();
+        if (!ResourcesManifest) {
+            engine::Debug::LogError("Not ResourcesManifest Loaded");
+            if (!IsFailed()) Error(emErrorCode::LoadResourcesManiFestFailed, GamePackName + " Can't load ResourcesInfo file!");
+            co_return;
+        }
+        ResourcesPackages = assetbundle::Common::LoadResourcesPackages("mainapp");
+        Version = ResourcesManifest->RawData.Version;
+        IsReady = ErrorCode == emErrorCode::None;
+        IsLaunching = false;
+    }
+
+    // Fetches ResRoot + "AssetBundle" as a bundle; on a failure other than 404 the retry
+    // dialog may ask for another try, one at a time.
+    engine::Routine LoadMainManifest() {
+        const std::string path = ResRoot() + "AssetBundle";
+        for (;;) {
+            auto bytes = std::make_shared<std::string>();
+            auto outcome = std::make_shared<int>(-1);
+            co_await FetchOnce(path, bytes, outcome);
+            if (*outcome == 0) {
+                auto bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes));
+                if (bundle) {
+                    MainManifest = engine::AssetBundleManifest::FromBundle(*bundle);
+                    bundle->Unload(false);
+                }
+                if (!MainManifest) engine::Debug::LogError("Unknown Error loading AssetBundle");
+                co_return;
+            }
+            auto again = std::make_shared<bool>(false);
+            if (*outcome != 404) co_await AskRetry(path, again);
+            if (!*again) co_return;
+        }
+    }
+
+    // Fetches ResRoot + "ResourcesManifest.cfg" as text, with the same retry rule.
+    engine::Routine LoadResourcesManifest() {
+        const std::string path = ResRoot() + "ResourcesManifest.cfg";
+        for (;;) {
+            auto text = std::make_shared<std::string>();
+            auto outcome = std::make_shared<int>(-1);
+            co_await FetchOnce(path, text, outcome);
+            if (*outcome == 0) ResourcesManifest = ::ResourcesManifest::LoadContent(*text);
+            if (ResourcesManifest || *outcome == 404) co_return;
+            auto again = std::make_shared<bool>(false);
+            co_await AskRetry(path, again);
+            if (!*again) co_return;
+        }
+    }
+
+    // Waits until the internet is reachable, asking the retry dialog when one is set; ends
+    // after WEB_WAIT_SECONDS (unscaled) without network, with hasInput false.
+    engine::Routine CheckNetwork() {
+        using engine::Application;
+        const double deadline = engine::Time::realtimeSinceStartup() + WEB_WAIT_SECONDS;
+        while (Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+            if (engine::Time::realtimeSinceStartup() >= deadline) {
+                engine::Debug::LogError(TypeNameOf<T>() + ": no network");
+                hasInput = false;
+                co_return;
+            }
+            if (OnClickRetry && !asking_) {
+                asking_ = true;
+                OnClickRetry([this](bool answer) {
+                    engine::Debug::Log(std::string("Clicked: ") + (answer ? "True" : "False"));
+                    asking_ = false;
+                });
+            }
+            co_await engine::NextFrame{};
+        }
+        hasInput = false;
+    }
+
+    bool hasInput = false;
 
     // --- loading ---
 
@@ -426,6 +517,46 @@ public:
     }
 
 protected:
+    // One GET of a pack file; outcome 0 on success, 404 for a missing file, -1 for other
+    // failures. Plain paths are read as file addresses. Ends after WEB_WAIT_SECONDS at the
+    // latest.
+    engine::Routine FetchOnce(std::string path, std::shared_ptr<std::string> out, std::shared_ptr<int> outcome) {
+        const std::string address = path.find("://") == std::string::npos ? "file://" + path : path;
+        auto request = engine::WebRequest::Get(address);
+        request->SetTimeout(WEB_WAIT_SECONDS);
+        request->Send();
+        while (!request->isDone()) co_await engine::NextFrame{};
+        const long code = request->responseCode();
+        if (request->error().empty() && code < 400) {
+            *out = request->data();
+            *outcome = 0;
+            co_return;
+        }
+        if (code == 404 || (address.rfind("file:", 0) == 0 && request->failure() != engine::HttpFailure::None)) {
+            engine::Debug::LogError("404: " + path);
+            *outcome = 404;
+            co_return;
+        }
+        engine::Debug::LogError(path + "  Error\n" + request->error());
+        *outcome = -1;
+    }
+
+    // Asks the retry dialog, when one is set, and waits for its answer (false when none
+    // comes within WEB_WAIT_SECONDS).
+    engine::Routine AskRetry(std::string path, std::shared_ptr<bool> again) {
+        *again = false;
+        if (!OnClickRetry) co_return;
+        auto answered = std::make_shared<bool>(false);
+        OnClickRetry([again, answered, path](bool answer) {
+            if (answer) engine::Debug::LogWarning("Retry ---> :" + path);
+            *again = answer;
+            *answered = true;
+        });
+        const double deadline = engine::Time::realtimeSinceStartup() + WEB_WAIT_SECONDS;
+        while (!*answered && engine::Time::realtimeSinceStartup() < deadline) co_await engine::NextFrame{};
+    }
+
+    bool asking_ = false;
     // Which copy the launch decides on, with its log line.
     bool DecideCopy(const ::ResourcesManifest* current, const ::ResourcesManifest& packaged) {
         const std::uint32_t have = current ? current->RawData.Version : 0;

@@ -11,7 +11,7 @@ const char* emErrorCodeName(emErrorCode code) {
         case emErrorCode::LoadResourcesPackagesFailed: return "LoadResourcesPackagesFailed";
         case emErrorCode::LoadNewMainManifestFailed: return "LoadNewMainManifestFailed";
         case emErrorCode::LoadNewResourcesManiFestFailed: return "LoadNewResourcesManiFestFailed";
-        case emErrorCode::CopyInitialFilesFailed: return "CopyInitialFilesFailed";
+        case emErrorCode::CopyFilesFailed: return "CopyFilesFailed";
         case emErrorCode::NotFindAssetBundle: return "NotFindAssetBundle";
         case emErrorCode::InvalidURL: return "InvalidURL";
         case emErrorCode::ServerNoResponse: return "ServerNoResponse";

@@ -12,8 +12,9 @@ enum class emErrorCode : std::int32_t {
     LoadResourcesPackagesFailed = 103,
     LoadNewMainManifestFailed = 104,
     LoadNewResourcesManiFestFailed = 105,
-    // Copying the packaged files into writable storage failed; the earlier install stays.
-    CopyInitialFilesFailed = 106,
+    // Copying files into a pack's folder (first-run copy, hot-update install) failed; the
+    // earlier install stays in use.
+    CopyFilesFailed = 106,
     NotFindAssetBundle = 201,
     InvalidURL = 1001,
     ServerNoResponse = 1002,

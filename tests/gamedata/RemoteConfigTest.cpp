@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/RemoteConfig.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -113,6 +114,15 @@ TEST_F(RemoteConfigTest, InitedFlag) {
     EXPECT_FALSE(RemoteConfig::IsInited());
     PlayerPrefs::SetInt("rmtcfg_inited", 1);
     EXPECT_TRUE(RemoteConfig::IsInited());
+}
+
+TEST_F(RemoteConfigTest, DefaultsWithNulBytesAreRefusedOrReadSafely) {
+    std::map<std::string, std::string> out;
+    EXPECT_FALSE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.plist")), out));
+    EXPECT_EQ(logs.Count("NUL byte"), 1) << logs.Dump();
+    // The binary form reads without harm: the library cuts the text at its NUL byte.
+    EXPECT_TRUE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")), out));
+    EXPECT_EQ(out["x"], "1");
 }
 
 }  // namespace

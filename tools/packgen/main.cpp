@@ -1,7 +1,7 @@
 // Builds a resource pack from resource folders: one bundle per top-level folder (files at
 // the top level go to "<pack>_data"), the main bundle "AssetBundle" with the bundle list and
 // dependencies, "ResourcesManifest.cfg" (version, assets, scenes, sizes, CRCs) and
-// "ResourcesPackage.cfg" (one package per bundle).
+// "ResourcesPackage.cfg" (one package per bundle). Bundle hashes are MD5 of the bundle file.
 //
 //   mv_packgen <out folder> <pack> <version> <resource folder>...
 //
@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <openssl/evp.h>
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Json.h"
@@ -47,6 +49,20 @@ bool WriteFile(const fs::path& p, const std::string& bytes) {
     }
     fs::rename(temp, p);
     return true;
+}
+
+// The bundle's content hash as the manifests carry it: MD5, 32 lower-case hex digits.
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_md5(), nullptr);
+    std::string out;
+    char hex[3];
+    for (unsigned int i = 0; i < n; ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+        out += hex;
+    }
+    return out;
 }
 
 struct Bundle {
@@ -95,7 +111,7 @@ int main(int argc, char** argv) {
     manifest["Scenes"] = engine::Json::object();
     engine::Json packages = engine::Json::object();
     packages["Packages"] = engine::Json::object();
-    std::vector<std::pair<std::string, std::vector<std::string>>> graph;
+    std::vector<engine::AssetBundleManifest::Record> graph;
     const std::string sceneBundle = pack + "_scenes";
     for (const auto& [name, b] : bundles) {
         std::vector<std::string> deps;
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
         }
         const std::string bytes = engine::AssetBundle::Build(name, deps, b.assets, b.scenes);
         if (!WriteFile(out / name, bytes)) return 1;
-        graph.emplace_back(name, deps);
+        graph.push_back({name, deps, Md5Hex(bytes)});
 
         engine::Json assets = engine::Json::array();
         for (const auto& a : b.assets) assets.push_back(a.path);

@@ -136,7 +136,8 @@ TEST_F(DownloadTest, CutAtAnyByteResumesToTheSameFileWithoutRefetching) {
 TEST_F(DownloadTest, ChangedServerCopyIsFetchedFromTheStart) {
     server.Misbehave("/pack/a.bin", Misbehaviour{.cutAt = 5000});
     EXPECT_EQ(Run(), Code::DownloadError);
-    const std::string changed = RandomBytes(kSize + 10, 8);
+    // Shorter than what is on disk: the old bytes must not survive past its end.
+    const std::string changed = RandomBytes(3000, 8);
     server.Put("/pack/a.bin", changed, RangeServer::kChangedLastModified);
     source = changed;
     EXPECT_EQ(Run(), Code::None);

@@ -66,11 +66,13 @@ TEST_F(AssetBundleTest, ClosedBundleAnswersNothing) {
 
 TEST_F(AssetBundleTest, DependenciesComeDeepestFirstOnceEach) {
     auto m = AssetBundleManifest::FromText(AssetBundleManifest::ToText(
-        {{"scenes", {"ui", "audio"}}, {"ui", {"base"}}, {"audio", {"base"}}, {"base", {"scenes"}}}));
+        {{"scenes", {"ui", "audio"}, "h1"}, {"ui", {"base"}, "h2"}, {"audio", {"base"}, ""}, {"base", {"scenes"}, ""}}));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->GetAllAssetBundles(), (std::vector<std::string>{"scenes", "ui", "audio", "base"}));
     EXPECT_EQ(m->GetAllDependencies("scenes"), (std::vector<std::string>{"base", "ui", "audio"}));
     EXPECT_TRUE(m->GetAllDependencies("nothing").empty());
+    EXPECT_EQ(m->GetAssetBundleHash("ui"), "h2");
+    EXPECT_EQ(m->GetAssetBundleHash("nothing"), "");
     EXPECT_FALSE(AssetBundleManifest::FromText("{}"));
 }
 

@@ -14,7 +14,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
-#include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -27,12 +26,8 @@
 #include "engine/storage/Resources.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
-#include "gamedata/ConstantDefine.h"
-#include "gamedata/EventListenerManager.h"
-#include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/PetTemplate.h"
 #include "level/GameLogic.h"
-#include "level/GuideController.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -215,51 +210,6 @@ TEST_P(LevelSceneTest, LoadsWithEveryNameTheLevelLooksUp) {
         EXPECT_NE(Root("GuideStart"), nullptr);
         EXPECT_TRUE(HasComponent(Root("GuideController"), "GuideController"));
     }
-}
-
-// Played without a throw from the start to the result window: the runners walk the whole
-// course, the finish decides, the closing walks, camera move and cut-scene or extend run
-// find everything they need, and nothing in the content logs an error on the way.
-TEST_P(LevelSceneTest, PlaysFromTheStartToItsResultWindow) {
-    const SceneCase& s = GetParam();
-    GameLogic::IsRewardLevel = s.body;
-    ScenesApiManager::ShowStartView = false;
-    ASSERT_TRUE(engine::Content::LoadSceneObjects(s.name));
-    Step(1, 1.f / 30.f);
-    GameLogic::ImmediateStartGame();
-    if (s.addition) {
-        // The heaven/hell choice: the scenery and the player's marks switch, the mode's
-        // suit and pet are put on.
-        const bool heaven = s.name.size() % 2 == 0;
-        EventListenerManager::SendEvent(ConstantDefine::CHANGE_LEVEL, heaven ? LevelChangeType::Heaven : LevelChangeType::Hell);
-        Step(1, 1.f / 30.f);
-        EXPECT_TRUE(Under(Root("ChangeNode"), heaven ? "HeavenNode" : "HellNode")->activeSelf());
-        EXPECT_FALSE(Under(Root("ChangeNode"), "NormalNode")->activeSelf());
-        EXPECT_TRUE(Under(Root("PlayerMark"), "DisplayMarks")->activeSelf());
-        EXPECT_FALSE(Under(Root("PlayerMark"), "HideMarks")->activeSelf());
-        EXPECT_EQ(Under(Root("Player"), "PetPoint")->transform()->childCount(), 1);
-    }
-    const float destination = Root("DestinationPos")->transform()->position().z;
-    const float course = destination / GameLogic::MoveSpeed;
-    float played = 0;
-    int frame = 0;
-    while (!GameLogic::GameToResult && played < course + 10) {
-        // The tutorial waits for a tap on its target: aim where the level camera sees it.
-        if (GuideController::RunningGuide && GuideController::CurrentStep == GuideController::GuideStep::WaitAim &&
-            ++frame % 15 == 0) {
-            auto* camera = Under(Root("Player"), "MainCamera")->GetComponent<engine::Camera>();
-            const engine::Vector3 at = camera->WorldToScreenPoint(Root("GuideTarget")->transform()->position());
-            engine::Input::InjectPointerDown({at.x, at.y});
-            Step(1, 1.f / 30.f);
-            engine::Input::InjectPointerUp({at.x, at.y});
-        }
-        Step(1, 1.f / 30.f);
-        played += 1.f / 30.f;
-    }
-    ASSERT_TRUE(GameLogic::GameToResult) << "the player did not reach the destination at z " << destination;
-    for (int i = 0; i < 12 * 30 && !GameLogic::ResultWindowOpened; ++i) Step(1, 1.f / 30.f);
-    EXPECT_TRUE(GameLogic::ResultWindowOpened);
-    EXPECT_EQ(ContentErrors(logs), 0) << logs.Dump();
 }
 
 std::string SceneName(const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; }

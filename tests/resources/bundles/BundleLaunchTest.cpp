@@ -1,6 +1,8 @@
 // Launch and first-run copy of a pack, and loading from its bundles.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/resources/bundles/PackFixture.h"
 
@@ -99,7 +101,7 @@ TEST_F(PackTest, FailedFirstRunCopyFailsTheLaunch) {
     fs::remove(PackagedDir() / "mainapp_scenes");
     auto* m = LaunchMain();
     EXPECT_FALSE(m->IsReady);
-    EXPECT_EQ(m->ErrorCode, emErrorCode::CopyInitialFilesFailed);
+    EXPECT_EQ(m->ErrorCode, emErrorCode::CopyFilesFailed);
     EXPECT_NE(engine::PlayerPrefs::GetInt("mainapp_CopyAllInitialFiles_IsFinished", -1), 1);
 }
 
@@ -157,6 +159,47 @@ TEST_F(PackTest, GeneratedMainAppPackLaunches) {
     auto clip = m->LoadAsset<engine::TextAsset>("assets/mainapp/audio/bg.wav");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->text.substr(0, 4), "RIFF");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackTest, WebLaunchReadsTheManifestsOrFailsWithItsCode) {
+    Ship(1, kV1);
+    auto* m = LaunchMain();
+    ASSERT_TRUE(m->IsReady);
+    m->IsReady = false;
+    m->MainManifest.reset();
+    m->ResourcesManifest.reset();
+    m->StartCoroutine(m->PreloadInitialFiles());
+    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
+        Step();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(m->IsReady) << logs.Dump();
+    EXPECT_EQ(m->Version, 1u);
+
+    fs::remove(InstalledDir() / "ResourcesManifest.cfg");
+    m->IsReady = false;
+    m->ResourcesManifest.reset();
+    m->StartCoroutine(m->PreloadInitialFiles());
+    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
+        Step();
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(m->IsReady);
+    EXPECT_EQ(m->ErrorCode, emErrorCode::LoadResourcesManiFestFailed);
+}
+
+TEST_F(PackTest, NetworkWaitWithoutARetryDialogEnds) {
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    auto* m = AssetBundleManager::Instance();
+    AssetBundleManager::WEB_WAIT_SECONDS = 0.5f;
+    auto handle = m->StartCoroutine(m->CheckNetwork());
+    StepSeconds(1.f);
+    EXPECT_FALSE(handle.running());
+    EXPECT_TRUE(logs.Contains("no network"));
 }
 
 }  // namespace
