@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "resources/bundles/AssetBundleCommon.h"
+#include "resources/bundles/AssetBundleTaskDownloader.h"
 #include "resources/bundles/emErrorCode.h"
 
 // Opens a bundle of the current sub-game pack, else of the main app's pack (the managers
@@ -510,6 +512,81 @@ public:
         return op;
     }
 
+    // ---- fetches by web request, and the request queue ----
+    using BundleCallback = std::function<void(const Bundle&)>;
+    using ProgressCallback = std::function<void(float)>;
+    using ErrorCallback = std::function<void(const std::exception&)>;
+
+    // The fetch of one bundle from pathOrUrl (a plain path is read as a file address),
+    // opened from the fetched bytes. A fetch that is not start-immediate only hands its
+    // request to the queue; the queue sends it and then finishes the fetch.
+    engine::Routine PreloadAssetBundleCoroutine(std::string bundle, std::string pathOrUrl, BundleCallback onSucceed,
+                                                ProgressCallback progressAction, ErrorCallback onError, bool retry, int retriedCount,
+                                                bool startImmediate, bool isExtraDataBundle) {
+        if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+            if (onError) onError(std::runtime_error("NetworkReachability.NotReachable : " + bundle));
+            co_return;
+        }
+        if (!_downloader) {
+            _downloader = std::make_unique<AssetBundleTaskDownloader>();
+            this->StartCoroutine(_downloader->Run(this));
+        }
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        if (!(bundle.find(pack) != std::string::npos || bundle == "AssetBundle" || isExtraDataBundle)) {
+            if (onError && bundle.find("mainapp") == std::string::npos) onError(std::runtime_error("Not support assetbundle name: " + bundle));
+            co_return;
+        }
+        if (Bundle local = LoadAssetBundle(bundle, GamePackName, "")) {
+            if (onSucceed) onSucceed(local);
+            if (progressAction) progressAction(1.f);
+            co_return;
+        }
+        if (_downloader->ContainsTask(pathOrUrl)) {
+            co_await WaitForFetch(_downloader->GetTask(pathOrUrl));
+            if (onSucceed) onSucceed(LoadAssetBundle(bundle, GamePackName, ""));
+            co_return;
+        }
+        auto request = engine::WebRequest::Get(FetchAddress(pathOrUrl));
+        request->SetRedirectLimit(5);
+        request->SetTimeout(60);
+        auto entry = _downloader->SetEngineWebRequest(pathOrUrl, request, startImmediate);
+        if (!entry->isStartImmediate) co_return;
+        request = entry->request;
+        if (entry->isStarted) {
+            co_await WaitForFetch(entry);
+            if (onSucceed) onSucceed(LoadAssetBundle(bundle, GamePackName, ""));
+            co_return;
+        }
+        entry->isStarted = true;
+        request->Send();
+        while (!request->isDone()) co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+        co_await FinishFetch(bundle, pathOrUrl, request, onSucceed, progressAction, onError, retry, retriedCount);
+    }
+
+    // Hands the bundles that are not at hand to the request queue.
+    engine::Routine BackgroundDownloadAssetBundles(std::vector<std::string> bundles) {
+        for (const std::string& name : bundles) {
+            const std::string path = ResRoot() + name;
+            co_await PreloadAssetBundleCoroutine(name, path, nullptr, nullptr, nullptr, false, 0, false, false);
+            if (!_downloader) co_return;
+            if (auto entry = _downloader->taskDic.find(path); entry != _downloader->taskDic.end() && entry->second->request) {
+                _downloader->QueueTask(path, FinishFetch(name, path, entry->second->request, nullptr, nullptr, nullptr, false, 0), false);
+            }
+        }
+    }
+
+    void RemoveAllBackgroundTask() {
+        if (_downloader) _downloader->ClearAll();
+    }
+
+    static void Error(const std::string& message, const ErrorCallback& onError, bool logError) {
+        if (onError) onError(std::runtime_error(message));
+        if (logError) engine::Debug::LogError(message);
+    }
+
+    AssetBundleTaskDownloader* Downloader() const { return _downloader.get(); }
+
     void OnDestroy() override {
         if (sceneLoadedToken_) engine::SceneManager::sceneLoaded().Remove(sceneLoadedToken_);
         sceneLoadedToken_ = 0;
@@ -540,6 +617,60 @@ protected:
         engine::Debug::LogError(path + "  Error\n" + request->error());
         *outcome = -1;
     }
+
+    static std::string FetchAddress(const std::string& path) { return path.find("://") == std::string::npos ? "file://" + path : path; }
+
+    // Waits while another fetch of the same path runs: until it is marked done or has left
+    // the queue (a failed or a queued fetch is never marked done).
+    engine::Routine WaitForFetch(std::shared_ptr<AssetBundleTaskDownloader::TaskInfo> entry) {
+        while (entry && !entry->isDone && _downloader) {
+            const auto it = _downloader->taskDic.find(entry->path);
+            if (it == _downloader->taskDic.end() || it->second != entry) break;
+            co_await engine::NextFrame{};
+        }
+    }
+
+    // The answer of a sent fetch: retry or report an error, or open the bundle.
+    engine::Routine FinishFetch(std::string bundle, std::string pathOrUrl, std::shared_ptr<engine::WebRequest> request,
+                                BundleCallback onSucceed, ProgressCallback progressAction, ErrorCallback onError, bool retry,
+                                int retriedCount) {
+        const long code = request->responseCode();
+        if (!request->error().empty() || code >= 400) {
+            const std::string error = request->error().empty() ? "HTTP/1.1 " + std::to_string(code) : request->error();
+            if (code == 404) {
+                Error(error + "\nCheck Fetch PATH:" + pathOrUrl, onError, true);
+                if (_downloader) _downloader->RemoveTask(pathOrUrl);
+                co_return;
+            }
+            if (retry) {
+                ++retriedCount;
+                engine::Debug::LogWarning("Tried: " + std::to_string(retriedCount) + " --> " + std::to_string(MAX_RETRY_COUNT) + "\n" +
+                                          pathOrUrl + "\nDownloading Count:" + std::to_string(_downloader ? _downloader->Count() : 0));
+                if (_downloader) _downloader->RemoveTask(pathOrUrl);
+                if (retriedCount < MAX_RETRY_COUNT) {
+                    co_await PreloadAssetBundleCoroutine(bundle, pathOrUrl, onSucceed, progressAction, onError, retry, retriedCount, true, false);
+                    co_return;
+                }
+            } else if (_downloader) {
+                _downloader->RemoveTask(pathOrUrl);
+            }
+            Error(error + "\nError Fetch:" + pathOrUrl, onError, false);
+            co_return;
+        }
+        while (!request->isDone()) co_await engine::NextFrame{};
+        if (progressAction) progressAction(1.f);
+        const std::uint32_t crc = bundle == "AssetBundle" ? 0 : GetAssetBundleCRC(bundle);
+        Bundle b = CreateFromMemory(bundle, request->data(), crc);
+        co_await engine::NextFrame{};
+        if (b) {
+            if (onSucceed) onSucceed(b);
+        } else if (onError) {
+            onError(std::runtime_error("request is not assetbundle"));
+        }
+        if (_downloader) _downloader->SetTaskIsDone(pathOrUrl);
+    }
+
+    std::unique_ptr<AssetBundleTaskDownloader> _downloader;
 
     // Asks the retry dialog, when one is set, and waits for its answer (false when none
     // comes within WEB_WAIT_SECONDS).
