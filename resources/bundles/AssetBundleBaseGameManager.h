@@ -564,6 +564,132 @@ public:
         co_await FinishFetch(bundle, pathOrUrl, request, onSucceed, progressAction, onError, retry, retriedCount);
     }
 
+    using BundlesCallback = std::function<void(const std::vector<Bundle>&)>;
+
+    // Every bundle of the pack (filtered by predicate), one after the other; OnUpdate gets
+    // (position from 1, count, progress of that bundle).
+    engine::Routine PreloadAllAssetBundles(std::function<bool(const std::string&)> predicate,
+                                           std::function<void(float, float, float)> OnUpdate) {
+        std::vector<std::string> names;
+        if (MainManifest) {
+            for (const std::string& n : MainManifest->GetAllAssetBundles()) {
+                if (!predicate || predicate(n)) names.push_back(n);
+            }
+        }
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        const float count = static_cast<float>(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const float position = static_cast<float>(i + 1);
+            if (names[i].find(pack) != std::string::npos && !GetCachedAssetBundle(names[i], "")) {
+                ProgressCallback progress;
+                if (OnUpdate) progress = [OnUpdate, position, count](float p) { OnUpdate(position, count, p); };
+                co_await PreloadAssetBundleCoroutine(names[i], ResRoot() + names[i], nullptr, progress, nullptr, true, 0, true, false);
+            } else if (OnUpdate) {
+                OnUpdate(position, count, 1.f);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+
+    void PreloadAllAssetBundlesAsync() {
+        if (!MainManifest) return;
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        for (const std::string& n : MainManifest->GetAllAssetBundles()) {
+            if (n.find(pack) == std::string::npos || GetCachedAssetBundle(n, "")) continue;
+            this->StartCoroutine(PreloadAssetBundleCoroutine(n, ResRoot() + n, nullptr, nullptr, nullptr, true, 0, true, false));
+        }
+    }
+
+    // The bundles one after the other; with isPreload each is closed again at once (its
+    // loaded objects stay) and the result is empty. The first error ends the group.
+    engine::Routine PreloadGivenAssetBundlesCoroutine(std::vector<std::string> bundles, ProgressCallback loadProgressAction,
+                                                      BundlesCallback onFinished, ErrorCallback reject, bool isPreload) {
+        auto whole = std::make_shared<float>(0.f);
+        auto result = std::make_shared<std::vector<Bundle>>();
+        auto error = std::make_shared<std::optional<std::runtime_error>>();
+        const float n = static_cast<float>(bundles.size());
+        // The callbacks are named before the wait: temporaries inside a co_await expression
+        // are not safe with every compiler.
+        const BundleCallback onSucceed = [this, result, isPreload](const Bundle& b) {
+            if (isPreload) DisposeAssetBundle(b, false);
+            else result->push_back(b);
+        };
+        const ProgressCallback onProgress = [whole, n, loadProgressAction](float p) {
+            *whole += p / n;
+            if (loadProgressAction) loadProgressAction(*whole);
+        };
+        const ErrorCallback onError = [error](const std::exception& e) { error->emplace(e.what()); };
+        for (const std::string& name : bundles) {
+            co_await PreloadAssetBundleCoroutine(name, ResRoot() + name, onSucceed, onProgress, onError, true, 0, true, false);
+            if (*error) {
+                if (reject) reject(**error);
+                co_return;
+            }
+        }
+        if (onFinished) onFinished(*result);
+    }
+
+    void PreloadGivenAssetBundlesAsync(std::vector<std::string> bundles, ProgressCallback loadingProgress, BundlesCallback onFinished,
+                                       bool isPreload) {
+        this->StartCoroutine(PreloadGivenAssetBundlesCoroutine(std::move(bundles), std::move(loadingProgress), std::move(onFinished), nullptr, isPreload));
+    }
+
+    // The bundle's dependencies, then the bundle.
+    engine::Routine PreloadAssetBundleWithDependenciesCoroutine(std::string bundle, BundleCallback onFinished, ErrorCallback reject,
+                                                                int retryCount) {
+        const std::vector<std::string> deps = MainManifest ? MainManifest->GetAllDependencies(bundle) : std::vector<std::string>{};
+        if (!deps.empty()) {
+            auto fetched = std::make_shared<std::optional<std::vector<Bundle>>>();
+            auto error = std::make_shared<std::optional<std::runtime_error>>();
+            const BundlesCallback onFetched = [fetched](const std::vector<Bundle>& b) { *fetched = b; };
+            const ErrorCallback onError = [error](const std::exception& e) { error->emplace(e.what()); };
+            co_await PreloadGivenAssetBundlesCoroutine(deps, nullptr, onFetched, onError, false);
+            if (!*fetched || (*fetched)->size() < deps.size()) {
+                if (reject) {
+                    if (*error) reject(**error);
+                    else
+                        reject(std::runtime_error("Download failed:\nDownloaded: " + std::to_string(*fetched ? (*fetched)->size() : 0) +
+                                                  "\nAll: " + std::to_string(deps.size())));
+                }
+                co_return;
+            }
+        }
+        co_await PreloadAssetBundleCoroutine(bundle, ResRoot() + bundle, onFinished, nullptr, reject, true, retryCount, true, false);
+    }
+
+    void PreloadAssetBundleWithDependenciesCo(std::string bundle, BundleCallback onFinished, ErrorCallback reject, int retryCount) {
+        this->StartCoroutine(PreloadAssetBundleWithDependenciesCoroutine(std::move(bundle), std::move(onFinished), std::move(reject), retryCount));
+    }
+
+    // The scene's bundle with its dependencies, when bundles are in use.
+    engine::Routine PreloadSceneAssetBundles(std::string sceneName, ProgressCallback loadProgressAction) {
+        auto settings = SettingReader::ScriptableObject();
+        if (settings && settings->isLoadFromAssetBundle) {
+            if (std::optional<std::string> bundle = FindAssetBundleNameByScene(sceneName)) {
+                std::vector<std::string> list = MainManifest ? MainManifest->GetAllDependencies(*bundle) : std::vector<std::string>{};
+                list.push_back(*bundle);
+                co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, nullptr, nullptr, false);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+
+    // The pack's bundles of one load-order group of the resources manifest.
+    engine::Routine PreloadSameLoadOrderAssetBundles(int loadOrder, bool isGeneral, ProgressCallback loadProgressAction) {
+        std::vector<std::string> list;
+        if (ResourcesManifest) {
+            const std::string pack = assetbundle::Common::Lower(GamePackName);
+            for (const std::string& n : ResourcesManifest->GetSameLoadOrderAssetBundles(loadOrder, isGeneral)) {
+                if (n.find(pack) != std::string::npos) list.push_back(n);
+            }
+        }
+        if (!list.empty()) co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, nullptr, nullptr, false);
+        co_await engine::NextFrame{};
+    }
+    engine::Routine PreloadSameLoadOrderSceneAssetBunles(int loadOrder, bool isGeneral, ProgressCallback loadProgressAction) {
+        return PreloadSameLoadOrderAssetBundles(loadOrder, isGeneral, std::move(loadProgressAction));
+    }
+
     // Hands the bundles that are not at hand to the request queue.
     engine::Routine BackgroundDownloadAssetBundles(std::vector<std::string> bundles) {
         for (const std::string& name : bundles) {

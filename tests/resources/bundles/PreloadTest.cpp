@@ -121,4 +121,40 @@ TEST_F(PreloadTest, BackgroundFetchHandsMissingBundlesToTheQueueWhichSendsAndFor
     EXPECT_FALSE(AssetBundleManager::GetCachedAssetBundle("mainapp_ui", ""));
 }
 
+TEST_F(PreloadTest, GivenBundlesComeBackInOrderAreClosedAgainForAPreloadAndTheFirstErrorRejects) {
+    std::vector<AssetBundleManager::Bundle> got;
+    std::vector<float> progress;
+    bool finished = false;
+    auto run = [&](std::vector<std::string> names, bool isPreload, std::vector<std::string>* rejected) {
+        finished = false;
+        engine::RoutineHandle h = manager->StartCoroutine(manager->PreloadGivenAssetBundlesCoroutine(
+            std::move(names), [&progress](float p) { progress.push_back(p); },
+            [&](const std::vector<AssetBundleManager::Bundle>& b) {
+                got = b;
+                finished = true;
+            },
+            [rejected](const std::exception& e) { rejected->push_back(e.what()); }, isPreload));
+        Pump([&h] { return h.done(); });
+    };
+    std::vector<std::string> rejected;
+    run({"mainapp_data"}, false, &rejected);
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], AssetBundleManager::GetCachedAssetBundle("mainapp_data", ""));
+    got.clear();
+
+    run({"mainapp_data"}, true, &rejected);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(AssetBundleManager::GetCachedAssetBundle("mainapp_data", ""));
+    EXPECT_EQ(progress, (std::vector<float>{1.f, 1.f}));
+
+    // mainapp_ui is on no disk: the group stops there.
+    run({"mainapp_ui", "mainapp_data"}, false, &rejected);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_NE(rejected[0].find("Error Fetch:" + manager->ResRoot() + "mainapp_ui"), std::string::npos) << rejected[0];
+    EXPECT_FALSE(AssetBundleManager::GetCachedAssetBundle("mainapp_data", ""));
+}
+
 }  // namespace
