@@ -122,6 +122,7 @@ void BM_ResumeAfterCut(benchmark::State& state) {
     }
     state.counters["refetched_bytes"] = static_cast<double>(refetched);
 }
+BENCHMARK(BM_ResumeAfterCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenBundleAndLoad1MiB(benchmark::State& state) {
     const fs::path file = TempDir() / "bundle_1mib";
@@ -140,10 +141,4 @@ BENCHMARK(BM_OpenBundleAndLoad1MiB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchsupport::Initialize(argc, argv);
-    benchmark::RegisterBenchmark("BM_ResumeAfterCut", BM_ResumeAfterCut)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunMain(argc, argv); }

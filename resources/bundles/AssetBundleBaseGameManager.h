@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "resources/bundles/AssetBundleCommon.h"
+#include "resources/bundles/AssetBundleTaskDownloader.h"
 #include "resources/bundles/emErrorCode.h"
 
 // Opens a bundle of the current sub-game pack, else of the main app's pack (the managers
@@ -510,6 +512,207 @@ public:
         return op;
     }
 
+    // ---- fetches by web request, and the request queue ----
+    using BundleCallback = std::function<void(const Bundle&)>;
+    using ProgressCallback = std::function<void(float)>;
+    using ErrorCallback = std::function<void(const std::exception&)>;
+
+    // The fetch of one bundle from pathOrUrl (a plain path is read as a file address),
+    // opened from the fetched bytes. A fetch that is not start-immediate only hands its
+    // request to the queue; the queue sends it and then finishes the fetch.
+    engine::Routine PreloadAssetBundleCoroutine(std::string bundle, std::string pathOrUrl, BundleCallback onSucceed,
+                                                ProgressCallback progressAction, ErrorCallback onError, bool retry, int retriedCount,
+                                                bool startImmediate, bool isExtraDataBundle) {
+        if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+            if (onError) onError(std::runtime_error("NetworkReachability.NotReachable : " + bundle));
+            co_return;
+        }
+        if (!_downloader) {
+            _downloader = std::make_unique<AssetBundleTaskDownloader>();
+            this->StartCoroutine(_downloader->Run(this));
+        }
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        if (!(bundle.find(pack) != std::string::npos || bundle == "AssetBundle" || isExtraDataBundle)) {
+            if (onError && bundle.find("mainapp") == std::string::npos) onError(std::runtime_error("Not support assetbundle name: " + bundle));
+            co_return;
+        }
+        if (Bundle local = LoadAssetBundle(bundle, GamePackName, "")) {
+            if (onSucceed) onSucceed(local);
+            if (progressAction) progressAction(1.f);
+            co_return;
+        }
+        if (_downloader->ContainsTask(pathOrUrl)) {
+            co_await WaitForFetch(_downloader->GetTask(pathOrUrl));
+            if (onSucceed) onSucceed(LoadAssetBundle(bundle, GamePackName, ""));
+            co_return;
+        }
+        auto request = engine::WebRequest::Get(FetchAddress(pathOrUrl));
+        request->SetRedirectLimit(5);
+        request->SetTimeout(60);
+        auto entry = _downloader->SetEngineWebRequest(pathOrUrl, request, startImmediate);
+        if (!entry->isStartImmediate) co_return;
+        request = entry->request;
+        if (entry->isStarted) {
+            co_await WaitForFetch(entry);
+            if (onSucceed) onSucceed(LoadAssetBundle(bundle, GamePackName, ""));
+            co_return;
+        }
+        entry->isStarted = true;
+        request->Send();
+        while (!request->isDone()) co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+        co_await FinishFetch(bundle, pathOrUrl, request, onSucceed, progressAction, onError, retry, retriedCount);
+    }
+
+    using BundlesCallback = std::function<void(const std::vector<Bundle>&)>;
+
+    // Every bundle of the pack (filtered by predicate), one after the other; OnUpdate gets
+    // (position from 1, count, progress of that bundle).
+    engine::Routine PreloadAllAssetBundles(std::function<bool(const std::string&)> predicate,
+                                           std::function<void(float, float, float)> OnUpdate) {
+        std::vector<std::string> names;
+        if (MainManifest) {
+            for (const std::string& n : MainManifest->GetAllAssetBundles()) {
+                if (!predicate || predicate(n)) names.push_back(n);
+            }
+        }
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        const float count = static_cast<float>(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const float position = static_cast<float>(i + 1);
+            if (names[i].find(pack) != std::string::npos && !GetCachedAssetBundle(names[i], "")) {
+                ProgressCallback progress;
+                if (OnUpdate) progress = [OnUpdate, position, count](float p) { OnUpdate(position, count, p); };
+                co_await PreloadAssetBundleCoroutine(names[i], ResRoot() + names[i], nullptr, progress, nullptr, true, 0, true, false);
+            } else if (OnUpdate) {
+                OnUpdate(position, count, 1.f);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+
+    void PreloadAllAssetBundlesAsync() {
+        if (!MainManifest) return;
+        const std::string pack = assetbundle::Common::Lower(GamePackName);
+        for (const std::string& n : MainManifest->GetAllAssetBundles()) {
+            if (n.find(pack) == std::string::npos || GetCachedAssetBundle(n, "")) continue;
+            this->StartCoroutine(PreloadAssetBundleCoroutine(n, ResRoot() + n, nullptr, nullptr, nullptr, true, 0, true, false));
+        }
+    }
+
+    // The bundles one after the other; with isPreload each is closed again at once (its
+    // loaded objects stay) and the result is empty. The first error ends the group.
+    engine::Routine PreloadGivenAssetBundlesCoroutine(std::vector<std::string> bundles, ProgressCallback loadProgressAction,
+                                                      BundlesCallback onFinished, ErrorCallback reject, bool isPreload) {
+        auto whole = std::make_shared<float>(0.f);
+        auto result = std::make_shared<std::vector<Bundle>>();
+        auto error = std::make_shared<std::optional<std::runtime_error>>();
+        const float n = static_cast<float>(bundles.size());
+        // The callbacks are named before the wait: temporaries inside a co_await expression
+        // are not safe with every compiler.
+        const BundleCallback onSucceed = [this, result, isPreload](const Bundle& b) {
+            if (isPreload) DisposeAssetBundle(b, false);
+            else result->push_back(b);
+        };
+        const ProgressCallback onProgress = [whole, n, loadProgressAction](float p) {
+            *whole += p / n;
+            if (loadProgressAction) loadProgressAction(*whole);
+        };
+        const ErrorCallback onError = [error](const std::exception& e) { error->emplace(e.what()); };
+        for (const std::string& name : bundles) {
+            co_await PreloadAssetBundleCoroutine(name, ResRoot() + name, onSucceed, onProgress, onError, true, 0, true, false);
+            if (*error) {
+                if (reject) reject(**error);
+                co_return;
+            }
+        }
+        if (onFinished) onFinished(*result);
+    }
+
+    void PreloadGivenAssetBundlesAsync(std::vector<std::string> bundles, ProgressCallback loadingProgress, BundlesCallback onFinished,
+                                       bool isPreload) {
+        this->StartCoroutine(PreloadGivenAssetBundlesCoroutine(std::move(bundles), std::move(loadingProgress), std::move(onFinished), nullptr, isPreload));
+    }
+
+    // The bundle's dependencies, then the bundle.
+    engine::Routine PreloadAssetBundleWithDependenciesCoroutine(std::string bundle, BundleCallback onFinished, ErrorCallback reject,
+                                                                int retryCount) {
+        const std::vector<std::string> deps = MainManifest ? MainManifest->GetAllDependencies(bundle) : std::vector<std::string>{};
+        if (!deps.empty()) {
+            auto fetched = std::make_shared<std::optional<std::vector<Bundle>>>();
+            auto error = std::make_shared<std::optional<std::runtime_error>>();
+            const BundlesCallback onFetched = [fetched](const std::vector<Bundle>& b) { *fetched = b; };
+            const ErrorCallback onError = [error](const std::exception& e) { error->emplace(e.what()); };
+            co_await PreloadGivenAssetBundlesCoroutine(deps, nullptr, onFetched, onError, false);
+            if (!*fetched || (*fetched)->size() < deps.size()) {
+                if (reject) {
+                    if (*error) reject(**error);
+                    else
+                        reject(std::runtime_error("Download failed:\nDownloaded: " + std::to_string(*fetched ? (*fetched)->size() : 0) +
+                                                  "\nAll: " + std::to_string(deps.size())));
+                }
+                co_return;
+            }
+        }
+        co_await PreloadAssetBundleCoroutine(bundle, ResRoot() + bundle, onFinished, nullptr, reject, true, retryCount, true, false);
+    }
+
+    void PreloadAssetBundleWithDependenciesCo(std::string bundle, BundleCallback onFinished, ErrorCallback reject, int retryCount) {
+        this->StartCoroutine(PreloadAssetBundleWithDependenciesCoroutine(std::move(bundle), std::move(onFinished), std::move(reject), retryCount));
+    }
+
+    // The scene's bundle with its dependencies, when bundles are in use.
+    engine::Routine PreloadSceneAssetBundles(std::string sceneName, ProgressCallback loadProgressAction) {
+        auto settings = SettingReader::ScriptableObject();
+        if (settings && settings->isLoadFromAssetBundle) {
+            if (std::optional<std::string> bundle = FindAssetBundleNameByScene(sceneName)) {
+                std::vector<std::string> list = MainManifest ? MainManifest->GetAllDependencies(*bundle) : std::vector<std::string>{};
+                list.push_back(*bundle);
+                co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, nullptr, nullptr, false);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+
+    // The pack's bundles of one load-order group of the resources manifest.
+    engine::Routine PreloadSameLoadOrderAssetBundles(int loadOrder, bool isGeneral, ProgressCallback loadProgressAction) {
+        std::vector<std::string> list;
+        if (ResourcesManifest) {
+            const std::string pack = assetbundle::Common::Lower(GamePackName);
+            for (const std::string& n : ResourcesManifest->GetSameLoadOrderAssetBundles(loadOrder, isGeneral)) {
+                if (n.find(pack) != std::string::npos) list.push_back(n);
+            }
+        }
+        if (!list.empty()) co_await PreloadGivenAssetBundlesCoroutine(list, loadProgressAction, nullptr, nullptr, false);
+        co_await engine::NextFrame{};
+    }
+    engine::Routine PreloadSameLoadOrderSceneAssetBunles(int loadOrder, bool isGeneral, ProgressCallback loadProgressAction) {
+        return PreloadSameLoadOrderAssetBundles(loadOrder, isGeneral, std::move(loadProgressAction));
+    }
+
+    // Hands the bundles that are not at hand to the request queue.
+    engine::Routine BackgroundDownloadAssetBundles(std::vector<std::string> bundles) {
+        for (const std::string& name : bundles) {
+            const std::string path = ResRoot() + name;
+            co_await PreloadAssetBundleCoroutine(name, path, nullptr, nullptr, nullptr, false, 0, false, false);
+            if (!_downloader) co_return;
+            if (auto entry = _downloader->taskDic.find(path); entry != _downloader->taskDic.end() && entry->second->request) {
+                _downloader->QueueTask(path, FinishFetch(name, path, entry->second->request, nullptr, nullptr, nullptr, false, 0), false);
+            }
+        }
+    }
+
+    void RemoveAllBackgroundTask() {
+        if (_downloader) _downloader->ClearAll();
+    }
+
+    static void Error(const std::string& message, const ErrorCallback& onError, bool logError) {
+        if (onError) onError(std::runtime_error(message));
+        if (logError) engine::Debug::LogError(message);
+    }
+
+    AssetBundleTaskDownloader* Downloader() const { return _downloader.get(); }
+
     void OnDestroy() override {
         if (sceneLoadedToken_) engine::SceneManager::sceneLoaded().Remove(sceneLoadedToken_);
         sceneLoadedToken_ = 0;
@@ -540,6 +743,60 @@ protected:
         engine::Debug::LogError(path + "  Error\n" + request->error());
         *outcome = -1;
     }
+
+    static std::string FetchAddress(const std::string& path) { return path.find("://") == std::string::npos ? "file://" + path : path; }
+
+    // Waits while another fetch of the same path runs: until it is marked done or has left
+    // the queue (a failed or a queued fetch is never marked done).
+    engine::Routine WaitForFetch(std::shared_ptr<AssetBundleTaskDownloader::TaskInfo> entry) {
+        while (entry && !entry->isDone && _downloader) {
+            const auto it = _downloader->taskDic.find(entry->path);
+            if (it == _downloader->taskDic.end() || it->second != entry) break;
+            co_await engine::NextFrame{};
+        }
+    }
+
+    // The answer of a sent fetch: retry or report an error, or open the bundle.
+    engine::Routine FinishFetch(std::string bundle, std::string pathOrUrl, std::shared_ptr<engine::WebRequest> request,
+                                BundleCallback onSucceed, ProgressCallback progressAction, ErrorCallback onError, bool retry,
+                                int retriedCount) {
+        const long code = request->responseCode();
+        if (!request->error().empty() || code >= 400) {
+            const std::string error = request->error().empty() ? "HTTP/1.1 " + std::to_string(code) : request->error();
+            if (code == 404) {
+                Error(error + "\nCheck Fetch PATH:" + pathOrUrl, onError, true);
+                if (_downloader) _downloader->RemoveTask(pathOrUrl);
+                co_return;
+            }
+            if (retry) {
+                ++retriedCount;
+                engine::Debug::LogWarning("Tried: " + std::to_string(retriedCount) + " --> " + std::to_string(MAX_RETRY_COUNT) + "\n" +
+                                          pathOrUrl + "\nDownloading Count:" + std::to_string(_downloader ? _downloader->Count() : 0));
+                if (_downloader) _downloader->RemoveTask(pathOrUrl);
+                if (retriedCount < MAX_RETRY_COUNT) {
+                    co_await PreloadAssetBundleCoroutine(bundle, pathOrUrl, onSucceed, progressAction, onError, retry, retriedCount, true, false);
+                    co_return;
+                }
+            } else if (_downloader) {
+                _downloader->RemoveTask(pathOrUrl);
+            }
+            Error(error + "\nError Fetch:" + pathOrUrl, onError, false);
+            co_return;
+        }
+        while (!request->isDone()) co_await engine::NextFrame{};
+        if (progressAction) progressAction(1.f);
+        const std::uint32_t crc = bundle == "AssetBundle" ? 0 : GetAssetBundleCRC(bundle);
+        Bundle b = CreateFromMemory(bundle, request->data(), crc);
+        co_await engine::NextFrame{};
+        if (b) {
+            if (onSucceed) onSucceed(b);
+        } else if (onError) {
+            onError(std::runtime_error("request is not assetbundle"));
+        }
+        if (_downloader) _downloader->SetTaskIsDone(pathOrUrl);
+    }
+
+    std::unique_ptr<AssetBundleTaskDownloader> _downloader;
 
     // Asks the retry dialog, when one is set, and waits for its answer (false when none
     // comes within WEB_WAIT_SECONDS).

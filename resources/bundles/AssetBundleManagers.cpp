@@ -3,6 +3,7 @@
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/AssetBundleSubGameManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "resources/background/LocalGameStateInfo.h"
 
 ENGINE_REGISTER_COMPONENT(AssetBundleManager, engine::Component) {}
 ENGINE_REGISTER_COMPONENT(AssetBundleSubGameManager, engine::Component) {}
@@ -44,6 +45,10 @@ void AssetBundleManager::ClearErrorCache() {
     const bool exists = std::filesystem::exists(assetbundle::Common::PATH(), ec);
     engine::Debug::Log(std::string("Delete cached assetbundle: ") + (exists ? "True" : "False"));
     if (exists) std::filesystem::remove_all(assetbundle::Common::PATH(), ec);
+    for (const std::string& game : LocalGameStateInfo::Instance().GetGameList()) {
+        const std::filesystem::path folder = engine::Application::temporaryCachePath() / game;
+        if (std::filesystem::exists(folder, ec)) std::filesystem::remove_all(folder, ec);
+    }
     engine::PlayerPrefs::SetInt(IsCacheClearedKey(), 1);
 }
 

@@ -313,19 +313,11 @@ engine::Routine GameDownloader::SizeStep() {
 engine::Routine GameDownloader::CopyStep() {
     if (IsFailed()) co_return;
     const std::string pack = Common::Lower(GamePackName);
-    // Every fetched bundle is in place first, then the two manifests, each written beside its
-    // target and renamed over it, the resources manifest last; gone bundles go at the end.
+    // First the two new manifests are copied beside their targets; only when both are there
+    // do renames put the fetched bundles and then the manifests (the resources manifest
+    // last) in place, keeping each replaced bundle until the end, so that any failure puts
+    // the earlier install back whole. Gone bundles are deleted at the very end.
     std::error_code ec;
-    for (const auto& name : install_) {
-        const std::string staged = StagingFolder(pack) + "/" + name;
-        const std::string target = Common::GetFileFullName(name, pack);
-        FileHelper::ConfirmDirectory(fs::path(target).parent_path().string());
-        fs::rename(staged, target, ec);
-        if (ec) {
-            Error(emErrorCode::CopyFilesFailed, "cannot install " + name);
-            co_return;
-        }
-    }
     const char* files[] = {"AssetBundle", "ResourcesManifest.cfg"};
     for (int i = 0; i < 2; ++i) {
         UpdateCompleteValue(static_cast<float>(i), 2);
@@ -334,13 +326,50 @@ engine::Routine GameDownloader::CopyStep() {
         engine::Debug::Log("<color=blue>COPY:</color>\n" + from + "\n=>\n" + to);
         auto ok = std::make_shared<bool>(false);
         co_await Common::StartCopyFile(from, to + ".new", ok);
-        if (*ok) fs::rename(to + ".new", to, ec);
-        if (!*ok || ec) {
-            fs::remove(to + ".new", ec);
+        if (!*ok) {
+            for (const char* f : files) fs::remove(Common::GetFileFullName(f, pack) + ".new", ec);
             Error(emErrorCode::CopyFilesFailed, from + " => " + to);
             co_return;
         }
     }
+    std::vector<std::pair<std::string, std::string>> moved;  // (staged, target), in order
+    std::vector<std::string> backups;                        // targets kept as "<target>.old"
+    auto rollBack = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
+        for (const auto& target : backups) fs::rename(target + ".old", target, ec);
+        for (const char* f : files) fs::remove(Common::GetFileFullName(f, pack) + ".new", ec);
+    };
+    for (const auto& name : install_) {
+        const std::string staged = StagingFolder(pack) + "/" + name;
+        const std::string target = Common::GetFileFullName(name, pack);
+        FileHelper::ConfirmDirectory(fs::path(target).parent_path().string());
+        bool ok = true;
+        if (Exists(target)) {
+            fs::rename(target, target + ".old", ec);
+            ok = !ec;
+            if (ok) backups.push_back(target);
+        }
+        if (ok) {
+            fs::rename(staged, target, ec);
+            ok = !ec;
+            if (ok) moved.emplace_back(staged, target);
+        }
+        if (!ok) {
+            rollBack();
+            Error(emErrorCode::CopyFilesFailed, "cannot install " + name);
+            co_return;
+        }
+    }
+    for (const char* f : files) {
+        const std::string to = Common::GetFileFullName(f, pack);
+        fs::rename(to + ".new", to, ec);
+        if (ec) {
+            rollBack();
+            Error(emErrorCode::CopyFilesFailed, "cannot install " + to);
+            co_return;
+        }
+    }
+    for (const auto& target : backups) fs::remove(target + ".old", ec);
     for (const auto& name : remove_) {
         const std::string file = Common::GetFileFullName(name, pack);
         if (!Exists(file)) continue;

@@ -158,3 +158,29 @@ TEST_F(HotUpdateTest, ManagerRunsQueuedTasksAndForwardsTheirEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotUpdateTest, FailedInstallIsAFailureAndKeepsTheNewManifestsForTheRetry) {
+    const std::string manifestBefore = Installed("ResourcesManifest.cfg");
+    const std::string uiBefore = Installed("mainapp_ui");
+    // Something in the way of the new resources manifest.
+    fs::create_directories(InstalledDir() / "ResourcesManifest.cfg.new" / "blocker");
+    auto* d = Update();
+    EXPECT_EQ(d->CurrentState, GameDownloader::emState::Failed);
+    EXPECT_EQ(d->ErrorCode, emErrorCode::CopyFilesFailed);
+    EXPECT_EQ(Installed("ResourcesManifest.cfg"), manifestBefore);
+    EXPECT_EQ(Installed("mainapp_ui"), uiBefore);
+    EXPECT_FALSE(fs::exists(InstalledDir() / "mainapp_new"));
+    EXPECT_TRUE(fs::exists(InstalledDir() / "mainapp_old"));
+    EXPECT_TRUE(fs::exists(assetbundle::Common::GetCacheFileFullName("ResourcesManifest.cfg", "mainapp")));
+
+    fs::remove_all(InstalledDir() / "ResourcesManifest.cfg.new");
+    d->Reset();
+    auto* again = Update();
+    EXPECT_EQ(again->CurrentState, GameDownloader::emState::Completed) << logs.Dump();
+    EXPECT_EQ(Installed("ResourcesManifest.cfg"), testsupport::ReadAll(dataDir / "srv" / "ResourcesManifest.cfg"));
+    EXPECT_TRUE(fs::exists(InstalledDir() / "mainapp_new"));
+}
+
+}  // namespace
