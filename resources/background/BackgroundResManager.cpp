@@ -1,5 +1,7 @@
 #include "resources/background/BackgroundResManager.h"
 
+#include "base/Extensions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,7 @@ namespace {
 
 std::string UnzippedFolder() { return BackgroundResManager::BG_RES_ROOT + "unzipped/"; }
 std::string DestFolder() { return Platform::PERSISTENT_DATA_PATH() + "/AssetBundle/"; }
-std::string Now() { return BackgroundResManager::DateString(engine::WallClock::LocalNow()); }
+std::string Now() { return Extensions::GetTarviDateString(engine::WallClock::LocalNow()); }
 
 }  // namespace
 
@@ -42,41 +44,6 @@ const char* BackgroundResManager::StateName(TaskState state) {
         case TaskState::Finished: return "Finished";
     }
     return "?";
-}
-
-std::string BackgroundResManager::DateString(const engine::DateTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
-}
-
-bool BackgroundResManager::MoveDirectory(const std::string& source, const std::string& target) {
-    std::string src = source;
-    while (!src.empty() && (src.back() == '\\' || src.back() == ' ' || src.back() == '/')) src.pop_back();
-    std::error_code ec;
-    if (src.empty() || !fs::is_directory(src, ec)) return false;
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    if (ec) return false;
-    bool ok = true;
-    for (const fs::path& file : files) {
-        const fs::path dest = fs::path(target) / fs::relative(file, src, ec);
-        fs::create_directories(dest.parent_path(), ec);
-        fs::rename(file, dest, ec);
-        if (ec) {  // another file system: copy, then drop the source
-            ec.clear();
-            fs::copy_file(file, dest, fs::copy_options::overwrite_existing, ec);
-            if (ec) {
-                ok = false;
-                continue;
-            }
-            fs::remove(file, ec);
-        }
-    }
-    fs::remove_all(src, ec);
-    return ok;
 }
 
 // ---- task ----
@@ -170,7 +137,7 @@ bool BackgroundResManager::BackgroundDownloadTask::CopyToDest() {
     std::error_code ec;
     try {
         if (fs::is_directory(UnzippedFolder(), ec)) {
-            if (!MoveDirectory(UnzippedFolder(), DestFolder())) throw std::runtime_error("not every file could be moved");
+            if (!Extensions::MoveDirectory(UnzippedFolder(), DestFolder())) throw std::runtime_error("not every file could be moved");
             SetState(TaskState::ToBeExecuted);
             deployedTime = Now();
             ok = true;

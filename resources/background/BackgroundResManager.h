@@ -110,12 +110,6 @@ public:
 
     void Init() override;
 
-    // The fourteen-digit local date text (year, month, day, hour, minute, second).
-    static std::string DateString(const engine::DateTime& local);
-    // Moves every file under source to the same relative place under target, replacing
-    // what is there, then deletes source. Folders without files are not recreated.
-    static bool MoveDirectory(const std::string& source, const std::string& target);
-
 private:
     engine::Routine Loop();
     static engine::Routine Deploy(BackgroundResManager* self);
