@@ -12,6 +12,7 @@
 #include "native/sound/YHSound2D.h"
 #include "services/analytics/AdjustEventHelper.h"
 #include "services/analytics/AdjustPurchase.h"
+#include "services/analytics/ExceptionHandler.h"
 #include "services/analytics/FacebookEventHelper.h"
 #include "services/analytics/GameAnalyticsHelper.h"
 #include "services/consent/Gdpr.h"
@@ -49,6 +50,7 @@ void ResetGameState() {
     IapManager::Reset();
     AdjustPurchase::Reset();
     AdjustEventHelper::Reset();
+    ExceptionHandler::Instance = nullptr;
     FacebookEventHelper::Reset();
     GameAnalyticsHelper::Reset();
     GdprInit::Reset();
