@@ -18,22 +18,12 @@ using engine::PlayerPrefs;
 
 class ConsentTest : public TrackingTest {
 protected:
+    // The consent statics start fresh with every test's game state.
     void SetUp() override {
         TrackingTest::SetUp();
-        GdprInit::Reset();
-        Gdpr::pageNum = 1;
-        TopGdprTips::isshow = false;
-        TopGdprTips::ButtonShow = false;
-        TopGdprTips::Inst = nullptr;
         fake->SetAnswer(126, "GOOGLE_PLAY");
         SetOnline(false);  // tracked events wait in the offline queue
         StartClient();
-    }
-    void TearDown() override {
-        GdprInit::Reset();
-        TopGdprTips::isshow = false;
-        TopGdprTips::ButtonShow = false;
-        TrackingTest::TearDown();
     }
 
     static void Keys(int checked, int eu, int analytics, int advertising, int chose) {
