@@ -55,7 +55,9 @@ ENGINE_REGISTER_RECORD(SettingAsset) {
         .Field("GameAnalyticsIosGameKey", &SettingAsset::GameAnalyticsIosGameKey)
         .Field("GameAnalyticsIosSecretKey", &SettingAsset::GameAnalyticsIosSecretKey)
         .Field("GameAnalyticsAndroidGameKey", &SettingAsset::GameAnalyticsAndroidGameKey)
-        .Field("GameAnalyticsAndroidSecretKey", &SettingAsset::GameAnalyticsAndroidSecretKey);
+        .Field("GameAnalyticsAndroidSecretKey", &SettingAsset::GameAnalyticsAndroidSecretKey)
+        .Field("AdjustPurchaseEventToken", &SettingAsset::AdjustPurchaseEventToken)
+        .Field("ExceptionLogUrl", &SettingAsset::ExceptionLogUrl);
 }
 
 std::optional<H5ChannelAds> SettingAsset::GetCurrent() const {

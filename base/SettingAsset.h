@@ -80,6 +80,10 @@ public:
     std::string GameAnalyticsIosSecretKey;
     std::string GameAnalyticsAndroidGameKey;
     std::string GameAnalyticsAndroidSecretKey;
+    // The Adjust event token of the purchase event (6 lower-case letters and digits).
+    std::string AdjustPurchaseEventToken;
+    // The maker's log service address (no trailing "/"), for crash logs.
+    std::string ExceptionLogUrl;
 
     // The first channel record of DeployTarget; nullopt (and an error line) when none.
     std::optional<H5ChannelAds> GetCurrent() const;

@@ -425,11 +425,11 @@ std::string QZNative::ReminderParam(const std::string& text, float seconds, bool
 }
 
 GDPRConsentStatus QZNative::ReadConsentAnswer(const std::string& answer) {
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (answer.size() != 2 || !isDigit(answer[0]) || !isDigit(answer[1])) return GDPRConsentStatus::SDK_NOT_INITIALIZED;
-    if (answer == "00" || answer == "01") return GDPRConsentStatus::SDK_NOT_INITIALIZED;
     if (answer == "10") return GDPRConsentStatus::NO_USER_CONSENT;
-    return GDPRConsentStatus::HAS_USER_CONSENT;
+    // Consent counts as given only when the platform side says so; a missing or unknown
+    // answer is asked again like an uninitialised SDK ("00", "01").
+    if (answer == "11") return GDPRConsentStatus::HAS_USER_CONSENT;
+    return GDPRConsentStatus::SDK_NOT_INITIALIZED;
 }
 
 }  // namespace TARVI

@@ -26,6 +26,7 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir)
     : bridge_(std::make_unique<DesktopBridge>(dataDir)), activity_(std::make_shared<Activity>()) {
     DesktopBridge* bridge = bridge_.get();
     RegisterClass(BridgeProtocol::kClassName, [bridge](const std::string& method, const Args& args) { return bridge->Call(method, args); });
+    store_ = DesktopStore::Attach(*this, dataDir);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -11,6 +11,7 @@
 
 #include "platform/PlatformSide.h"
 #include "platform/desktop/DesktopBridge.h"
+#include "platform/desktop/DesktopStore.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ public:
     void RegisterActivityMethod(const std::string& method, MethodHandler handler);
 
     DesktopBridge& bridge() { return *bridge_; }
+    DesktopStore& store() { return *store_; }
 
     Value CallStatic(const std::string& className, const std::string& method, const Args& args) override;
     NativeObjectPtr NewObject(const std::string& className, const Args& args) override;
@@ -41,6 +43,7 @@ private:
     std::map<std::string, StaticHandler> classes_;
     std::map<std::string, ObjectFactory> objectClasses_;
     std::shared_ptr<Activity> activity_;
+    std::shared_ptr<DesktopStore> store_;
 };
 
 }  // namespace platform

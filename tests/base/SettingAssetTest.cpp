@@ -45,6 +45,8 @@ TEST_F(SettingAssetTest, PackagedAssetHoldsTheDefaults) {
     fresh.GameAnalyticsIosSecretKey = settings->GameAnalyticsIosSecretKey;
     fresh.GameAnalyticsAndroidGameKey = settings->GameAnalyticsAndroidGameKey;
     fresh.GameAnalyticsAndroidSecretKey = settings->GameAnalyticsAndroidSecretKey;
+    fresh.AdjustPurchaseEventToken = settings->AdjustPurchaseEventToken;
+    fresh.ExceptionLogUrl = settings->ExceptionLogUrl;
     EXPECT_EQ(engine::JsonMapper::ToJson(*settings), engine::JsonMapper::ToJson(fresh));
     EXPECT_EQ(settings->Language, engine::SystemLanguage::English);
     EXPECT_EQ(settings->code1, "新广出审【0000】9999号");

@@ -129,8 +129,8 @@ TEST_F(QZNativeOperationsTest, ConsentAnswers) {
         {"01", GDPRConsentStatus::SDK_NOT_INITIALIZED},
         {"10", GDPRConsentStatus::NO_USER_CONSENT},
         {"11", GDPRConsentStatus::HAS_USER_CONSENT},
-        {"99", GDPRConsentStatus::HAS_USER_CONSENT},
-        // Not an answer: consent is not assumed.
+        // An unknown answer or none at all: consent is not assumed.
+        {"99", GDPRConsentStatus::SDK_NOT_INITIALIZED},
         {"", GDPRConsentStatus::SDK_NOT_INITIALIZED},
         {"unknown", GDPRConsentStatus::SDK_NOT_INITIALIZED},
         {"1", GDPRConsentStatus::SDK_NOT_INITIALIZED},

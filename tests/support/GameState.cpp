@@ -10,6 +10,15 @@
 #include "native/QZNative.h"
 #include "native/QZProductCatalogue.h"
 #include "native/sound/YHSound2D.h"
+#include "services/analytics/AdjustEventHelper.h"
+#include "services/analytics/AdjustPurchase.h"
+#include "services/analytics/ExceptionHandler.h"
+#include "services/analytics/FacebookEventHelper.h"
+#include "services/analytics/GameAnalyticsHelper.h"
+#include "services/consent/Gdpr.h"
+#include "services/consent/GdprInit.h"
+#include "services/consent/TopGdprTips.h"
+#include "services/iap/IapManager.h"
 
 namespace testsupport {
 
@@ -37,6 +46,18 @@ void ResetGameState() {
 
     CryptUtils::lastMd5Value.clear();
     ZipHelper::rootPath.clear();
+
+    IapManager::Reset();
+    AdjustPurchase::Reset();
+    AdjustEventHelper::Reset();
+    ExceptionHandler::Instance = nullptr;
+    FacebookEventHelper::Reset();
+    GameAnalyticsHelper::Reset();
+    GdprInit::Reset();
+    Gdpr::pageNum = 1;
+    TopGdprTips::Inst = nullptr;
+    TopGdprTips::isshow = false;
+    TopGdprTips::ButtonShow = false;
 }
 
 }  // namespace testsupport
