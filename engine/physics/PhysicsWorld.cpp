@@ -348,7 +348,7 @@ void PhysicsWorld::Refresh() {
         }
         const bool trigger = c->isTrigger;
         // Layers change through one setter, which counts: most steps skip reading them.
-        const int layer = layersChanged ? go->layer() : e.layer;
+        const int layer = layersChanged || !e.built ? go->layer() : e.layer;
         const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
                              !Near(scale, e.scale) || !(c->Shape() == e.shape);
         if (!changed) continue;
