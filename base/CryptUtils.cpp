@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "base/Crc32.h"
+#include "base/ReplacingFile.h"
+#include "base/Singleton.h"
 #include "base/ThreadWatcher.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -78,9 +80,27 @@ std::string LzmaMessage(lzma_ret rc) {
     }
 }
 
+// The decoder refuses streams that need more memory than this (in practice: a larger
+// dictionary). The game's packs use a 4 MiB dictionary.
+constexpr std::uint64_t kLzmaMemoryLimit = 64ull << 20;
+
+// Read and coder buffers, one pair per thread, kept across calls: hashing or coding a small
+// file costs no fresh zero-filled megabyte each time.
+struct IoBuffers {
+    std::vector<std::uint8_t> in, out;
+    IoBuffers() : in(kIoChunk), out(kIoChunk) {}
+};
+
+IoBuffers& ThreadIoBuffers() {
+    thread_local IoBuffers buffers;
+    return buffers;
+}
+
 // Runs the coder from in to out; error holds the reason on failure.
-bool RunCoder(lzma_stream& strm, std::FILE* in, std::FILE* out, std::string& error) {
-    std::vector<std::uint8_t> inBuf(kIoChunk), outBuf(kIoChunk);
+bool RunCoder(lzma_stream& strm, std::FILE* in, ReplacingFile& out, std::string& error) {
+    IoBuffers& buffers = ThreadIoBuffers();
+    std::vector<std::uint8_t>& inBuf = buffers.in;
+    std::vector<std::uint8_t>& outBuf = buffers.out;
     lzma_action action = LZMA_RUN;
     strm.next_out = outBuf.data();
     strm.avail_out = outBuf.size();
@@ -97,14 +117,16 @@ bool RunCoder(lzma_stream& strm, std::FILE* in, std::FILE* out, std::string& err
         lzma_ret rc = lzma_code(&strm, action);
         if (strm.avail_out == 0 || rc == LZMA_STREAM_END) {
             const std::size_t n = outBuf.size() - strm.avail_out;
-            if (n > 0 && std::fwrite(outBuf.data(), 1, n, out) != n) {
-                error = "write error";
-                return false;
-            }
+            if (n > 0 && !out.Write(outBuf.data(), n, error)) return false;
             strm.next_out = outBuf.data();
             strm.avail_out = outBuf.size();
         }
         if (rc == LZMA_STREAM_END) return true;
+        if (rc == LZMA_MEMLIMIT_ERROR) {
+            error = "the stream needs more than the " + std::to_string(kLzmaMemoryLimit >> 20) +
+                    " MiB memory limit (dictionary too large); refused";
+            return false;
+        }
         if (rc != LZMA_OK) {
             error = LzmaMessage(rc);
             return false;
@@ -112,23 +134,8 @@ bool RunCoder(lzma_stream& strm, std::FILE* in, std::FILE* out, std::string& err
     }
 }
 
-bool LzmaCompress(const std::string& inFile, const std::string& outFile, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(inFile, ec);
-    if (ec) {
-        error = "cannot read " + inFile;
-        return false;
-    }
-    File in = OpenFile(inFile, "rb");
-    if (!in) {
-        error = "cannot open " + inFile;
-        return false;
-    }
-    File out = OpenFile(outFile, "wb");
-    if (!out) {
-        error = "cannot create " + outFile;
-        return false;
-    }
+// Writes the LZMA file for in into out; the caller commits out.
+bool LzmaCompress(std::FILE* in, std::uint64_t size, ReplacingFile& out, std::string& error) {
     lzma_options_lzma opt{};
     lzma_lzma_preset(&opt, LZMA_PRESET_DEFAULT);
     opt.dict_size = kLzmaDictSize;
@@ -138,74 +145,55 @@ bool LzmaCompress(const std::string& inFile, const std::string& outFile, std::st
     // The length is known up front, so the stream ends without an end marker.
     opt.ext_flags = 0;
     opt.ext_size_low = static_cast<std::uint32_t>(size & 0xFFFFFFFFu);
-    opt.ext_size_high = static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) >> 32);
+    opt.ext_size_high = static_cast<std::uint32_t>(size >> 32);
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     std::uint8_t header[13];
     header[0] = static_cast<std::uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc);
     for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<std::uint8_t>(opt.dict_size >> (8 * i));
-    for (int i = 0; i < 8; ++i) header[5 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(size) >> (8 * i));
-    bool ok = std::fwrite(header, 1, sizeof header, out.get()) == sizeof header;
-    if (!ok) error = "write error";
+    for (int i = 0; i < 8; ++i) header[5 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    if (!out.Write(header, sizeof header, error)) return false;
 
     lzma_stream strm = LZMA_STREAM_INIT;
-    if (ok) {
-        lzma_ret rc = lzma_raw_encoder(&strm, filters);
-        if (rc != LZMA_OK) {
-            error = LzmaMessage(rc);
-            ok = false;
-        }
-    }
-    if (ok) ok = RunCoder(strm, in.get(), out.get(), error);
+    lzma_ret rc = lzma_raw_encoder(&strm, filters);
+    bool ok = rc == LZMA_OK;
+    if (!ok) error = LzmaMessage(rc);
+    if (ok) ok = RunCoder(strm, in, out, error);
     lzma_end(&strm);
-    if (std::fclose(out.release()) != 0 && ok) {
-        error = "write error";
-        ok = false;
-    }
     return ok;
 }
 
-bool LzmaDecompress(const std::string& inFile, const std::string& outFile, std::string& error) {
-    File in = OpenFile(inFile, "rb");
-    if (!in) {
-        error = "cannot open " + inFile;
-        return false;
-    }
-    File out = OpenFile(outFile, "wb");
-    if (!out) {
-        error = "cannot create " + outFile;
-        return false;
-    }
+bool LzmaDecompress(std::FILE* in, ReplacingFile& out, std::string& error) {
     // The .lzma decoder reads the 13-byte header itself and decodes exactly the length
     // it names (or up to the end marker when the length is -1).
     lzma_stream strm = LZMA_STREAM_INIT;
-    lzma_ret rc = lzma_alone_decoder(&strm, UINT64_MAX);
+    lzma_ret rc = lzma_alone_decoder(&strm, kLzmaMemoryLimit);
     bool ok = rc == LZMA_OK;
     if (!ok) error = LzmaMessage(rc);
-    if (ok) ok = RunCoder(strm, in.get(), out.get(), error);
+    if (ok) ok = RunCoder(strm, in, out, error);
     lzma_end(&strm);
-    if (std::fclose(out.release()) != 0 && ok) {
-        error = "write error";
-        ok = false;
-    }
     return ok;
 }
 
+// The output is written beside outFile and replaces it only when the job succeeded, so a
+// missing input, damaged data or a kill leaves an earlier result as it was.
 bool RunLzmaJob(bool compress, const std::string& inFile, const std::string& outFile, std::string& error) {
-    // Writing over the input would truncate it before it is read.
-    std::error_code sameEc;
-    if (inFile == outFile || fs::equivalent(inFile, outFile, sameEc)) {
+    // Writing over the input would replace it with its own result.
+    std::error_code ec;
+    if (inFile == outFile || fs::equivalent(inFile, outFile, ec)) {
         error = "input and output are the same file";
         return false;
     }
-    // A fresh file, not a truncated one: ext4 flushes truncated-and-rewritten files on close.
-    fs::remove(outFile, sameEc);
-    const bool ok = compress ? LzmaCompress(inFile, outFile, error) : LzmaDecompress(inFile, outFile, error);
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(outFile, ec);
+    File in = OpenFile(inFile, "rb");
+    const auto size = in ? fs::file_size(inFile, ec) : 0;
+    if (!in || ec) {
+        error = "cannot open " + inFile;
+        return false;
     }
-    return ok;
+    ReplacingFile out;
+    if (!out.Open(outFile, error)) return false;
+    const bool ok = compress ? LzmaCompress(in.get(), size, out, error) : LzmaDecompress(in.get(), out, error);
+    return ok && out.Commit(error);
 }
 
 std::optional<CryptUtils::Bytes> RunCipher(const EVP_CIPHER* cipher, bool encrypt, const CryptUtils::Bytes& data,
@@ -249,6 +237,19 @@ bool gDefaultsLoaded = false;
 std::string gDefaultKey;
 std::string gDefaultIv;
 
+// Called with gDefaultsMutex held. A new engine run in the same process reads them again.
+void MarkDefaultsLoaded() {
+    gDefaultsLoaded = true;
+    static const bool entered = [] {
+        SingletonRegistry::Enter([] {
+            std::lock_guard<std::mutex> lock(gDefaultsMutex);
+            gDefaultsLoaded = false;
+        });
+        return true;
+    }();
+    (void)entered;
+}
+
 }  // namespace
 
 const std::array<std::uint32_t, 256>& CryptUtils::crcTable() {
@@ -275,7 +276,7 @@ std::uint32_t CryptUtils::CRC32FromFile(const std::string& path) {
         engine::Debug::LogError("File not exist at: " + path);
         return 0;
     }
-    std::vector<std::uint8_t> buf(kIoChunk);
+    std::vector<std::uint8_t>& buf = ThreadIoBuffers().in;
     std::uint32_t crc = 0;
     std::size_t n;
     while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) crc = Crc32::Update(crc, buf.data(), n);
@@ -309,7 +310,7 @@ std::string CryptUtils::Md5FromFile(const std::string& path) {
         return "";
     }
     Md5Context md5;
-    std::vector<std::uint8_t> buf(kIoChunk);
+    std::vector<std::uint8_t>& buf = ThreadIoBuffers().in;
     std::size_t n;
     while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) md5.Update(buf.data(), n);
     if (std::ferror(f.get())) {
@@ -333,7 +334,14 @@ void CryptUtils::Md5Asyn(Bytes bytes, std::function<void(const std::string&)> on
 void CryptUtils::Md5FromFileAsyn(const std::string& filePath, std::function<void(const std::string&)> onFinished) {
     Bytes bytes;
     if (!ReadWhole(filePath, bytes)) {
+        // The caller still hears back, with the empty result the synchronous form gives.
         engine::Debug::LogError("File not exist at: " + filePath);
+        ThreadWatcher::Launch(
+            "__MD5Thread__", [] {},
+            [onFinished = std::move(onFinished)] {
+                lastMd5Value.clear();
+                if (onFinished) onFinished("");
+            });
         return;
     }
     Md5Asyn(std::move(bytes), std::move(onFinished));
@@ -483,7 +491,7 @@ void CryptUtils::SetDefaultKeyAndIV(const std::string& key, const std::string& i
     std::lock_guard<std::mutex> lock(gDefaultsMutex);
     gDefaultKey = key;
     gDefaultIv = iv;
-    gDefaultsLoaded = true;
+    MarkDefaultsLoaded();
 }
 
 bool CryptUtils::DefaultKeyAndIV(std::string& key, std::string& iv) {
@@ -494,7 +502,7 @@ bool CryptUtils::DefaultKeyAndIV(std::string& key, std::string& iv) {
         if (j.is_object() && j.value("defaultKey", engine::Json()).is_string() && j.value("defaultIV", engine::Json()).is_string()) {
             gDefaultKey = j["defaultKey"].get<std::string>();
             gDefaultIv = j["defaultIV"].get<std::string>();
-            gDefaultsLoaded = true;
+            MarkDefaultsLoaded();
         } else {
             engine::Debug::LogError("CryptSettings: no default key and IV packaged");
             return false;

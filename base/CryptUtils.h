@@ -50,7 +50,9 @@ public:
     static void Md5FromFileAsyn(const std::string& filePath, std::function<void(const std::string&)> onFinished);
 
     // LZMA files: 5 coder-property bytes, the 64-bit little-endian length, the LZMA data.
-    // The output is truncated first and removed again when the job fails.
+    // The result is written beside outFile and replaces it only when complete: a missing
+    // input, damaged data or a kill leaves an earlier outFile as it was. The decoder refuses
+    // streams that need more than 64 MiB of memory (a larger dictionary) with a log line.
     static bool CompressFileLZMA(const std::string& inFile, const std::string& outFile);
     static bool DecompressFileLZMA(const std::string& inFile, const std::string& outFile);
     // On a worker thread watched by "__LZMAThread__"; onFinished gets key on the main thread.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,49 @@ std::string Iso8601(std::int64_t unixSeconds) {
     return buf;
 }
 
+// Deeper nesting than this is refused: the conversion recurses once per level.
+constexpr int kMaxPlistDepth = 256;
+
+// Why the list cannot be converted (too deep, or a text holding a NUL byte, on which the
+// library's text getter aborts the process); empty when it can.
+std::string PlistProblem(plist_t root) {
+    std::vector<std::pair<plist_t, int>> stack{{root, 1}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > kMaxPlistDepth) return "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+        switch (plist_get_node_type(node)) {
+            case PLIST_STRING: {
+                std::uint64_t length = 0;
+                const char* text = plist_get_string_ptr(node, &length);
+                if (text && std::memchr(text, '\0', length) != nullptr) return "a text holds a NUL byte";
+                break;
+            }
+            case PLIST_ARRAY: {
+                const std::uint32_t n = plist_array_get_size(node);
+                for (std::uint32_t i = 0; i < n; ++i) stack.emplace_back(plist_array_get_item(node, i), depth + 1);
+                break;
+            }
+            case PLIST_DICT: {
+                plist_dict_iter it = nullptr;
+                plist_dict_new_iter(node, &it);
+                while (true) {
+                    char* key = nullptr;
+                    plist_t value = nullptr;
+                    plist_dict_next_item(node, it, &key, &value);
+                    std::free(key);
+                    if (!value) break;
+                    stack.emplace_back(value, depth + 1);
+                }
+                std::free(it);
+                break;
+            }
+            default: break;
+        }
+    }
+    return "";
+}
+
 engine::Json PlistToJson(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
@@ -157,11 +201,14 @@ engine::Json PlistToJson(plist_t node) {
             plist_get_real_val(node, &d);
             return d;
         }
-        case PLIST_STRING:
+        case PLIST_STRING: {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, length) : std::string();
+        }
         case PLIST_KEY: {
             char* s = nullptr;
-            if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_val(node, &s);
-            else plist_get_key_val(node, &s);
+            plist_get_key_val(node, &s);
             std::string text = s ? s : "";
             std::free(s);
             return text;
@@ -585,13 +632,23 @@ engine::Json FileHelper::ParsePlist(std::string_view bytes) {
         engine::Debug::LogError("Invalid property list");
         return nullptr;
     }
+    std::string problem = FileHelper::PlistBytesProblem(bytes);
     plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    if (!root) {
-        engine::Debug::LogError("Invalid property list");
+    if (problem.empty()) plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    if (root) problem = PlistProblem(root);
+    if (!root || !problem.empty()) {
+        engine::Debug::LogError(problem.empty() ? std::string("Invalid property list") : "Invalid property list: " + problem);
+        if (root) plist_free(root);
         return nullptr;
     }
     engine::Json json = PlistToJson(root);
     plist_free(root);
     return json;
+}
+
+std::string FileHelper::PlistBytesProblem(std::string_view bytes) {
+    // A NUL byte has no place in XML text, and the library aborts on one inside a text.
+    const bool binary = bytes.starts_with("bplist");
+    if (!binary && bytes.find('\0') != std::string_view::npos) return "a NUL byte in XML text";
+    return "";
 }

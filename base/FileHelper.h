@@ -83,6 +83,9 @@ public:
 
     // Copies a packaged file (a path or an address) into writable storage over frames.
     static engine::Routine CopyStreamingAssetsToFile(std::string src, std::string dest);
+    // Frame-stepped: opens the bundle file path + "/" + name and places a copy of its main
+    // template in the scene; logs and places nothing when it is not a bundle of templates.
+    static engine::Routine LoadAssetbundleFromLocal(std::string path, std::string name);
     // The same, blocking the caller for at most 10 s of real time; true when written.
     static bool SyncCopyStreamingAssetsToFile(const std::string& src, const std::string& dest);
 
@@ -106,6 +109,10 @@ public:
     // texts, data Base64 texts. Null when missing, unparsable or of the other root kind.
     static engine::Json ReadStreamingAssetsPlist(const std::string& path);
     static engine::Json ReadStreamingAssetsPlistArray(const std::string& path);
-    // Parses property-list bytes as above; null (and one log line) when they do not parse.
+    // Parses property-list bytes as above; null (and one log line) when they do not parse,
+    // nest deeper than 256 levels or hold a NUL byte inside a key or text.
     static engine::Json ParsePlist(std::string_view bytes);
+    // Why the bytes must not reach the property-list library ("" when they may): XML text
+    // with a NUL byte.
+    static std::string PlistBytesProblem(std::string_view bytes);
 };

@@ -17,9 +17,23 @@ bool GZipOutputStreamWithName::SetLevel(int level) {
         engine::Debug::LogError("Compression level must be 0-9");
         return false;
     }
+    if (zsReady_ && level != level_) {
+        // Data already taken in is deflated at the old level and written out first; only
+        // then does the level change, with room for whatever deflateParams still emits.
+        zs_.next_in = nullptr;
+        zs_.avail_in = 0;
+        if (!Deflate(Z_BLOCK)) return false;
+        zs_.next_out = buffer_.data();
+        zs_.avail_out = static_cast<uInt>(buffer_.size());
+        const int rc = deflateParams(&zs_, level, Z_DEFAULT_STRATEGY);
+        Emit(buffer_.data(), buffer_.size() - zs_.avail_out);
+        if (rc != Z_OK) {
+            engine::Debug::LogError("gzip: the compression level cannot change now; kept at " + std::to_string(level_));
+            return false;
+        }
+    }
     level_ = level;
-    if (zsReady_) deflateParams(&zs_, level_, Z_DEFAULT_STRATEGY);
-    return true;
+    return !failed_;
 }
 
 void GZipOutputStreamWithName::Emit(const void* data, std::size_t length) {

@@ -9,6 +9,7 @@
 
 #include "base/FileHelper.h"
 #include "base/JsonOverlay.h"
+#include "base/Singleton.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 
@@ -45,7 +46,18 @@ public:
 
 protected:
     static READER_T& Reader() {
-        if (!s_reader) s_reader = std::make_unique<READER_T>();
+        if (!s_reader) {
+            static const bool entered = [] {
+                SingletonRegistry::Enter([] {
+                    s_reader.reset();
+                    s_asset.reset();
+                    s_overlay = JsonOverlay{};
+                });
+                return true;
+            }();
+            (void)entered;
+            s_reader = std::make_unique<READER_T>();
+        }
         return *s_reader;
     }
 

@@ -8,6 +8,7 @@
 //   ENGINE_REGISTER_COMPONENT(GameDownloaderManager, MonoSingleton<GameDownloaderManager>) {}
 #include <string>
 
+#include "base/Singleton.h"
 #include "base/TypeName.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -19,6 +20,7 @@ public:
     // The live instance: the held one, else an active T found in the loaded scenes, else a
     // new object under "Boot". Null after applicationIsQuitting was set.
     static T* Instance() {
+        EnterRegistry();
         if (T* held = mInstance.get()) return held;
         if (applicationIsQuitting) return nullptr;
         if (T* found = engine::GameObject::FindObjectOfType<T>()) {
@@ -40,6 +42,7 @@ public:
     }
 
     void Awake() override {
+        EnterRegistry();
         if (!mInstance) mInstance = static_cast<T*>(this);
         if (mInstance.get() != this) {
             engine::Transform* up = transform()->parent();
@@ -69,6 +72,17 @@ public:
     static bool IsApplicationQuitting() { return applicationIsQuitting; }
 
 protected:
+    static void EnterRegistry() {
+        if (entered) return;
+        entered = true;
+        SingletonRegistry::Enter([] {
+            mInstance.reset();
+            parent.reset();
+            applicationIsQuitting = false;
+        });
+    }
+
+    static inline bool entered = false;
     static inline engine::Ref<T> mInstance;
     static inline bool applicationIsQuitting = false;
     static inline engine::Ref<engine::GameObject> parent;

@@ -48,7 +48,14 @@ ENGINE_REGISTER_RECORD(SettingAsset) {
         .Field("RootFolder", &SettingAsset::RootFolder)
         .Field("BuildTime", &SettingAsset::BuildTime)
         .Field("DeployTarget", &SettingAsset::DeployTarget)
-        .Field("channels", &SettingAsset::channels);
+        .Field("channels", &SettingAsset::channels)
+        .Field("CopperHearthBaseUrl", &SettingAsset::CopperHearthBaseUrl)
+        .Field("CopperHearthAppKey", &SettingAsset::CopperHearthAppKey)
+        .Field("AdjustGooglePlayToken", &SettingAsset::AdjustGooglePlayToken)
+        .Field("GameAnalyticsIosGameKey", &SettingAsset::GameAnalyticsIosGameKey)
+        .Field("GameAnalyticsIosSecretKey", &SettingAsset::GameAnalyticsIosSecretKey)
+        .Field("GameAnalyticsAndroidGameKey", &SettingAsset::GameAnalyticsAndroidGameKey)
+        .Field("GameAnalyticsAndroidSecretKey", &SettingAsset::GameAnalyticsAndroidSecretKey);
 }
 
 std::optional<H5ChannelAds> SettingAsset::GetCurrent() const {

@@ -69,6 +69,17 @@ public:
     std::string BuildTime;
     DeployTargetEnum DeployTarget = DeployTargetEnum::Oppo;
     std::vector<H5ChannelAds> channels;
+    // Partner tracking service: base address (ends in "/") and the app key that signs
+    // every request (16 lower-case hex digits; never sent or logged).
+    std::string CopperHearthBaseUrl;
+    std::string CopperHearthAppKey;
+    // Analytics SDK keys: the Adjust Google Play app token (12 lower-case letters and
+    // digits), the GameAnalytics game keys (32 hex digits) and secret keys (40).
+    std::string AdjustGooglePlayToken;
+    std::string GameAnalyticsIosGameKey;
+    std::string GameAnalyticsIosSecretKey;
+    std::string GameAnalyticsAndroidGameKey;
+    std::string GameAnalyticsAndroidSecretKey;
 
     // The first channel record of DeployTarget; nullopt (and an error line) when none.
     std::optional<H5ChannelAds> GetCurrent() const;

@@ -1,15 +1,15 @@
 #include "base/ZipHelper.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "base/ReplacingFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -59,56 +59,57 @@ bool AddFolder(zip_t* za, const fs::path& folder, std::time_t now, std::string& 
     return true;
 }
 
-// Copies one entry to target; removes the file again when the entry does not read whole.
-bool ExtractEntry(zip_t* za, zip_uint64_t index, const std::string& target, std::string& error) {
+// Copies one entry to target through a temporary file beside it, so a damaged entry or a
+// kill leaves the file that was there before. budget: bytes the archive may still expand
+// to; the entry fails when it would pass it.
+bool ExtractEntry(zip_t* za, zip_uint64_t index, const std::string& target, std::uint64_t& budget, bool& overLimit,
+                  std::string& error) {
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf) {
         error = zip_strerror(za);
         return false;
     }
-    // Replace rather than truncate: a truncated-and-rewritten file is flushed to disk on
-    // close by ext4, which makes re-extracting an archive many times slower.
-    ::unlink(target.c_str());
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + target;
+    ReplacingFile out;
+    if (!out.Open(target, error)) {
         zip_fclose(zf);
         return false;
     }
-    std::vector<char> buf(1 << 16);
+    thread_local std::vector<char> buf(1 << 16);
     bool ok = true;
-    while (true) {
+    while (ok) {
         const zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
         if (n < 0) {
             error = zip_file_strerror(zf);
             ok = false;
+        } else if (n == 0) {
             break;
+        } else if (static_cast<std::uint64_t>(n) > budget) {
+            error = "the archive expands past its size limit";
+            overLimit = true;
+            ok = false;
+        } else {
+            budget -= static_cast<std::uint64_t>(n);
+            ok = out.Write(buf.data(), static_cast<std::size_t>(n), error);
         }
-        if (n == 0) break;
-        const char* p = buf.data();
-        zip_int64_t left = n;
-        while (left > 0) {
-            const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
-            if (w <= 0) {
-                error = "write error on " + target;
-                ok = false;
-                break;
-            }
-            p += w;
-            left -= w;
-        }
-        if (!ok) break;
     }
     if (zip_fclose(zf) != 0 && ok) {
         error = "entry does not read whole";
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        error = "write error on " + target;
-        ok = false;
+    return ok && out.Commit(error);
+}
+
+// The first folder or file from base down to target that is a symbolic link, if any.
+// Writing through one would put the entry wherever the link points.
+std::optional<fs::path> LinkOnTheWay(const fs::path& base, const fs::path& target) {
+    fs::path at = base;
+    std::error_code ec;
+    for (const auto& part : target.lexically_normal().lexically_relative(base.lexically_normal())) {
+        if (part.empty() || part == ".") continue;
+        at /= part;
+        if (fs::is_symlink(fs::symlink_status(at, ec))) return at;
     }
-    if (!ok) ::unlink(target.c_str());
-    return ok;
+    return std::nullopt;
 }
 
 bool InsideFolder(const fs::path& base, const fs::path& target) {
@@ -173,7 +174,12 @@ bool ZipHelper::CreateZip(const std::string& sourceFilePath, const std::string& 
 }
 
 bool ZipHelper::UnzipFile(const std::string& srcDirPath, const std::string& destDirPath) {
+    return UnzipFile(srcDirPath, destDirPath, kDefaultMaxUnzipBytes);
+}
+
+bool ZipHelper::UnzipFile(const std::string& srcDirPath, const std::string& destDirPath, std::uint64_t maxTotalBytes) {
     const fs::path base = fs::path(destDirPath).parent_path();
+    const fs::path inside = base.empty() ? fs::path(".") : base;
     std::error_code ec;
     if (!base.empty()) fs::create_directories(base, ec);
     int errorCode = 0;
@@ -185,15 +191,39 @@ bool ZipHelper::UnzipFile(const std::string& srcDirPath, const std::string& dest
         zip_error_fini(&ze);
         return false;
     }
-    bool allOk = true;
     const zip_int64_t count = zip_get_num_entries(za, 0);
+    // The sizes the directory declares: an archive that says it expands past the limit is
+    // refused before anything is written. Extraction counts the bytes really produced too.
+    std::uint64_t declared = 0;
+    bool tooLarge = false;
+    for (zip_int64_t i = 0; i < count && !tooLarge; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        tooLarge = st.size > maxTotalBytes - declared;
+        if (!tooLarge) declared += st.size;
+    }
+    if (tooLarge) {
+        engine::Debug::LogError("ZipHelper: " + srcDirPath + " expands past the limit of " + std::to_string(maxTotalBytes) +
+                                " bytes; refused");
+        zip_discard(za);
+        return false;
+    }
+    std::uint64_t budget = maxTotalBytes;
+    bool allOk = true;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
         const std::string name = raw ? raw : "";
         const std::string target = destDirPath + name;
-        if (!IsSafeEntryName(name) || !InsideFolder(base.empty() ? fs::path(".") : base, fs::path(target))) {
+        if (!IsSafeEntryName(name) || !InsideFolder(inside, fs::path(target))) {
             engine::Debug::LogError("ZipHelper: refused entry \"" + name + "\" of " + srcDirPath);
+            allOk = false;
+            continue;
+        }
+        if (auto link = LinkOnTheWay(inside, fs::path(target))) {
+            engine::Debug::LogError("ZipHelper: refused entry \"" + name + "\" of " + srcDirPath + ": " + link->string() +
+                                    " is a link");
             allOk = false;
             continue;
         }
@@ -204,9 +234,11 @@ bool ZipHelper::UnzipFile(const std::string& srcDirPath, const std::string& dest
             continue;
         }
         std::string error;
-        if (!ExtractEntry(za, index, target, error)) {
+        bool overLimit = false;
+        if (!ExtractEntry(za, index, target, budget, overLimit, error)) {
             engine::Debug::LogError("ZipHelper: entry \"" + name + "\" of " + srcDirPath + ": " + error);
             allOk = false;
+            if (overLimit) break;
         }
     }
     zip_discard(za);

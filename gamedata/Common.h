@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+
 class SoundTemplate;
 
 namespace engine {
@@ -81,6 +83,19 @@ public:
     static bool RegisterNotification();
 
     static void Reset(const std::string& language);
+
+    // --- ads (defined with the ads facade) ---
+    // True on the channels "TELECOM" and "AUDIT", else the bridge's stored flag.
+    static bool IsAdsRemoved();
+    static void ShowBanner(AdsPosition adPos);
+    // Unless ads are removed, and while the interstitial is still ready.
+    static void ShowInterstitial();
+    static bool IsAdsReallyVisible();
+    static AdsPosition GetAdsLastPos() { return s_lastAdPos; }
+    // Pixels; (0, 0) when ads are removed.
+    static engine::Vector2 GetAdsRealSize();
+    // The ad mediation SDK reports itself ready (action 7050 answers "1").
+    static bool IsMaxSDKInitialized();
 
 private:
     static const std::string& LocalizationAudioPath();

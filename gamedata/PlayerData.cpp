@@ -30,14 +30,33 @@ namespace {
 
 using engine::PlayerPrefs;
 
+// Open SaveBatch scopes; while one is open the setters only write, and the outermost scope
+// saves every key in one transaction, so a kill keeps all of a change or none of it.
+int gBatchDepth = 0;
+
+class SaveBatch {
+public:
+    SaveBatch() { ++gBatchDepth; }
+    ~SaveBatch() {
+        if (--gBatchDepth == 0) PlayerPrefs::Save();
+    }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
 void SaveInt(const std::string& key, int value) {
     PlayerPrefs::SetInt(key, value);
-    PlayerPrefs::Save();
+    if (gBatchDepth == 0) PlayerPrefs::Save();
 }
 
 void SaveString(const std::string& key, const std::string& value) {
     PlayerPrefs::SetString(key, value);
-    PlayerPrefs::Save();
+    if (gBatchDepth == 0) PlayerPrefs::Save();
+}
+
+// A record that parses is still unusable when it dresses a cloth without a row.
+bool DressesKnownCloths(const PlayerData::PlayerSkinInfo& info) {
+    return ClothTemplate::Tem(info.CurrentBoySkinIndex) != nullptr && ClothTemplate::Tem(info.CurrentGirlSkinIndex) != nullptr;
 }
 
 // Ids of a table column such as "2,9,20,22", in order; pieces that are not whole numbers
@@ -97,6 +116,7 @@ void PlayerData::Init() {
 }
 
 void PlayerData::CreateFirstRunSkinInfo() {
+    SaveBatch batch;
     SkinInfo = PlayerSkinInfo{};
     SkinInfo->AddOwnSkin(ConstantDefine::DefaultBoySkinIndex);
     SaveSkinInfo();
@@ -119,14 +139,16 @@ void PlayerData::LoadSkinInfo() {
         CreateFirstRunSkinInfo();
         return;
     }
-    if (auto parsed = engine::JsonMapper::FromJson<PlayerSkinInfo>(text)) {
+    auto parsed = engine::JsonMapper::FromJson<PlayerSkinInfo>(text);
+    if (parsed && DressesKnownCloths(*parsed)) {
         SkinInfo = std::move(*parsed);
         return;
     }
     // Keep what was stored, so it can be looked at, instead of losing it silently.
     engine::Debug::LogError("PlayerData: the stored " + ConstantDefine::SKIN_INFO_JSON +
-                            " is not a readable outfit record; kept under " + BAD_SKIN_INFO_JSON +
-                            ", starting from the first-run outfits");
+                            (parsed ? " dresses a cloth that has no row" : " is not a readable outfit record") +
+                            "; kept under " + BAD_SKIN_INFO_JSON + ", starting from the first-run outfits");
+    SaveBatch batch;
     SaveString(BAD_SKIN_INFO_JSON, text);
     CreateFirstRunSkinInfo();
 }
@@ -144,6 +166,7 @@ void PlayerData::LoadPetInfo() {
     engine::Debug::LogError("PlayerData: the stored " + ConstantDefine::PET_INFO_JSON +
                             " is not a readable pet record; kept under " + BAD_PET_INFO_JSON +
                             ", starting from no pets");
+    SaveBatch batch;
     SaveString(BAD_PET_INFO_JSON, text);
     CreateFirstRunPetInfo();
 }
@@ -179,6 +202,7 @@ std::string PlayerData::PetInfoJson() { return PlayerPrefs::GetString(ConstantDe
 void PlayerData::SetPetInfoJson(const std::string& value) { SaveString(ConstantDefine::PET_INFO_JSON, value); }
 
 void PlayerData::SetCurrentLevelIndexNext() {
+    SaveBatch batch;
     const int next = CurrentLevelIndex() + 1;
     SetCurrentLevelIndex(next);
     if (next > ConstantDefine::MaxLevelCount) {
@@ -257,13 +281,21 @@ void PlayerData::DressPet(int petId, const Callback& callback) {
 }
 
 void PlayerData::GetNewSkin(int clothId, const Callback& callback) {
-    AddOwnSkin(clothId);
-    DressSkin(clothId, callback);
+    {
+        SaveBatch batch;
+        AddOwnSkin(clothId);
+        DressSkin(clothId);
+    }
+    if (callback) callback();
 }
 
 void PlayerData::GetNewPet(int petId, const Callback& callback) {
-    AddOwnPet(petId);
-    DressPet(petId, callback);
+    {
+        SaveBatch batch;
+        AddOwnPet(petId);
+        DressPet(petId);
+    }
+    if (callback) callback();
 }
 
 void PlayerData::BuyIap(const StoreTemplate& row) {
@@ -272,11 +304,13 @@ void PlayerData::BuyIap(const StoreTemplate& row) {
         return;
     }
     if (row.key != "ShopBundle" && row.key != "PopBundle") return;
+    SaveBatch batch;
     SetCoinCount(CoinCount() + row.CoinCount);
-    AdsManager::BuyNoAds();
     for (int clothId : SplitIds(row.SkinIds)) AddOwnSkin(clothId);
     for (int petId : SplitIds(row.PetIds)) AddOwnPet(petId);
     SetShopBundle(1);
+    // Last: the ads-removed flag saves at once, and so takes the whole grant with it.
+    AdsManager::BuyNoAds();
 }
 
 void PlayerData::SetLevelPass(int level) {

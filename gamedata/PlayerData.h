@@ -2,7 +2,9 @@
 // The player's stored progress on the preference store, the owned and dressed outfits and
 // pets as two JSON records, and four A/B flags kept in memory only. Every setter writes
 // and saves at once, except "First_Run" and the "LevelPassCount<n>" counters, which reach
-// storage with the next save of any key. Main thread only.
+// storage with the next save of any key. An operation that changes several keys (the level
+// advance, a bundle purchase, a new outfit or pet, the first-run records) saves them in one
+// transaction, so a kill keeps all of it or none. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -24,10 +26,18 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// One optional sign, then the number: "+-5" and "-+5" are not numbers.
+bool StripPlus(std::string_view& text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        return !text.empty() && text.front() != '+' && text.front() != '-';
+    }
+    return !text.empty();
+}
+
 std::optional<int> ParseWholeNumber(std::string_view text) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (!StripPlus(text)) return std::nullopt;
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -36,22 +46,22 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 
 std::optional<float> ParseDecimal(std::string_view text) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (!StripPlus(text)) return std::nullopt;
     float value = 0.f;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
+// The text entry, read by length: a NUL byte inside a binary list's text cannot abort here.
+// Texts with a NUL byte read as empty.
 std::string StringEntry(plist_t dict, const char* name) {
     plist_t node = plist_dict_get_item(dict, name);
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return {};
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string text = value ? value : "";
-    std::free(value);
-    return text;
+    std::uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    if (!value || std::memchr(value, '\0', length) != nullptr) return {};
+    return std::string(value, length);
 }
 
 using Accept = std::function<bool(const std::string& value)>;
@@ -100,6 +110,12 @@ int RemoteConfig::GetRemoteConfigIntValue(const std::string& key) {
     return value ? *ParseWholeNumber(*value) : 0;
 }
 
+std::optional<int> RemoteConfig::TryGetRemoteConfigIntValue(const std::string& key) {
+    auto value = Lookup(key, [](const std::string& v) { return ParseWholeNumber(v).has_value(); }, "A Whole Number");
+    if (!value) return std::nullopt;
+    return ParseWholeNumber(*value);
+}
+
 float RemoteConfig::GetRemoteConfigFloatValue(const std::string& key) {
     Debug::Log("RemoteConfig Engine - Get Remote Config Float Value + " + key);
     auto value = Lookup(key, [](const std::string& v) { return ParseDecimal(v).has_value(); }, "A Number");
@@ -119,6 +135,11 @@ void RemoteConfig::ReadLocalConfigInfo() {
 
 bool RemoteConfig::ParseDefaults(const std::string& plistText, std::map<std::string, std::string>& out) {
     if (plistText.empty() || plistText.size() > std::numeric_limits<uint32_t>::max()) return false;
+    const std::string problem = FileHelper::PlistBytesProblem(plistText);
+    if (!problem.empty()) {
+        Debug::LogError("RemoteConfig Engine - refused defaults: " + problem);
+        return false;
+    }
     plist_t root = nullptr;
     plist_from_memory(plistText.data(), static_cast<uint32_t>(plistText.size()), &root);
     if (root == nullptr) return false;

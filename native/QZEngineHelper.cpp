@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/Singleton.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -80,7 +81,13 @@ std::string_view Piece(const std::string& text, std::size_t from, std::size_t to
 float DpiFactor() { return engine::Screen::dpi() / kReferenceDpi; }
 
 std::vector<QZEngineHelper::DebugLine>& Lines() {
+    // Their times count from the engine's start: a new engine run starts without them.
     static std::vector<QZEngineHelper::DebugLine> lines;
+    static const bool entered = [] {
+        SingletonRegistry::Enter([] { lines.clear(); });
+        return true;
+    }();
+    (void)entered;
     return lines;
 }
 
@@ -405,8 +412,10 @@ void QZEngineHelper::RecursionDirToFilePaths(const std::string& root, bool needM
             s_filePaths.push_back(file);
         }
     }
+    // A link to a folder is not followed: one back to an ancestor would list the same files
+    // again and again, without end.
     for (const auto& entry : entries) {
-        if (entry.is_directory(ec)) RecursionDirToFilePaths(entry.path().string(), needMeta, excludeDirs);
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) RecursionDirToFilePaths(entry.path().string(), needMeta, excludeDirs);
     }
 }
 

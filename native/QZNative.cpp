@@ -1,8 +1,10 @@
 #include "native/QZNative.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/app/Application.h"
@@ -26,13 +28,31 @@ namespace {
 // the install run would otherwise end that run's first-run answer early.
 bool g_firstRunKeysUpdated = false;
 
+// One optional sign, then decimal digits only.
 bool ParseDecimal(const std::string& text, int& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
+    if (begin != end && *begin == '-' && begin != text.data()) return false;
     if (begin == end) return false;
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// The three fields of a callback message; nullopt as soon as a fourth begins, so a message
+// of many separators costs no more than one of four fields.
+std::optional<std::array<std::string, 3>> SplitThreeFields(const std::string& text, const std::string& separator) {
+    std::array<std::string, 3> fields;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto at = text.find(separator, from);
+        if (at == std::string::npos) return std::nullopt;
+        fields[i] = text.substr(from, at - from);
+        from = at + separator.size();
+    }
+    if (text.find(separator, from) != std::string::npos) return std::nullopt;
+    fields[2] = text.substr(from);
+    return fields;
 }
 
 std::vector<std::string> SplitKeepingEmpty(const std::string& text, const std::string& separator) {
@@ -49,10 +69,10 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& text, const std::s
     }
 }
 
-bool AnyTypeHasMethod(const std::string& method) {
+bool AnyTypeTakesMessage(const std::string& method) {
     for (const engine::TypeInfo* t : engine::TypeRegistry::All()) {
         for (const auto& m : t->methods) {
-            if (m.name == method) return true;
+            if (m.message && m.name == method) return true;
         }
     }
     return false;
@@ -60,9 +80,22 @@ bool AnyTypeHasMethod(const std::string& method) {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<QZNative>& InstanceSlot() {
+    static std::unique_ptr<QZNative> instance;
+    return instance;
+}
+}  // namespace
+
 QZNative* QZNative::Instance() {
-    static std::unique_ptr<QZNative> instance(new QZNative_Android());
-    return instance.get();
+    auto& slot = InstanceSlot();
+    if (!slot) slot.reset(new QZNative_Android());
+    return slot.get();
+}
+
+void QZNative::ResetInstance() {
+    InstanceSlot().reset();
+    g_firstRunKeysUpdated = false;
 }
 
 void QZNative::Start(const std::string& packageId) {
@@ -82,8 +115,9 @@ void QZNative::Start(const std::string& packageId) {
 bool QZNative::IsFirstRunAfterInstall() { return engine::PlayerPrefs::GetInt("isFirstRunAfterInstall", 1) == 1; }
 
 void QZNative::Broadcast(const std::string& message, const std::string& argument) {
-    // Only methods a component type registered for messages can be reached by name.
-    if (!AnyTypeHasMethod(message)) {
+    // Only methods a component type registered for messages can be reached by name: the
+    // engine's own methods (a sound source's Stop, a video player's Pause) stay out of reach.
+    if (!AnyTypeTakesMessage(message)) {
         engine::Debug::LogWarning("QZNative.Broadcast: \"" + message + "\" is not a message any object takes; ignored");
         return;
     }
@@ -98,14 +132,21 @@ void QZNative::Broadcast(const std::string& message, const std::string& argument
             engine::Component* c = cref.get();
             if (!c) continue;
             const engine::TypeInfo* type = c->GetTypeInfo();
-            if (type && type->FindMethod(message)) c->CallMethod(message, argument);
+            const engine::MethodInfo* method = type ? type->FindMethod(message) : nullptr;
+            if (method && method->message) c->CallMethod(message, argument);
         }
     }
 }
 
 void QZNative::Native_Callback(const std::string& message) {
-    const auto fields = SplitKeepingEmpty(message, ACTION_MESSAGE_SEPARATOR.front());
-    if (fields.size() != 3) return;
+    const auto split = SplitThreeFields(message, ACTION_MESSAGE_SEPARATOR.front());
+    if (!split) {
+        constexpr std::size_t kShown = 80;
+        engine::Debug::LogWarning("QZNative.Native_Callback: not a message of three fields, dropped: \"" +
+                                  message.substr(0, kShown) + (message.size() > kShown ? "...\"" : "\""));
+        return;
+    }
+    const auto& fields = *split;
     int tag = 0;
     int action = 0;
     if (!ParseDecimal(fields[0], tag) || !ParseDecimal(fields[2], action)) {
@@ -375,9 +416,10 @@ bool QZNative::CheckStartedForBanner() {
 }
 
 std::string QZNative::ReminderParam(const std::string& text, float seconds, bool clearAll, const std::string& sound) {
-    // Shortest form that reads back as the same float: whole numbers carry no fraction.
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    // Plain decimal digits, shortest that reads back as the same float: whole numbers carry
+    // no fraction and no exponent ("600000", never "6e+05").
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     const std::string secondsText = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     return text + "|" + secondsText + "|" + (clearAll ? "1" : "0") + "|" + sound;
 }

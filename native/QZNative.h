@@ -27,6 +27,9 @@ public:
 
     // Created as the Android variant on first use; lives for the process.
     static QZNative* Instance();
+    // A fresh bridge in place of the current one, as at process start, for a new engine run
+    // in the same process (tests). Pointers to the old instance dangle afterwards.
+    static void ResetInstance();
     virtual ~QZNative() = default;
 
     engine::Event<> OnRealNameAuthenticationSuceess;  // callback 8002

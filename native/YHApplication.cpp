@@ -8,7 +8,7 @@
 #include "native/sound/YHSound2D.h"
 
 ENGINE_REGISTER_COMPONENT(YHApplication, engine::Component) {
-    t.Method("Native_Callback", &YHApplication::Native_Callback);
+    t.Message("Native_Callback", &YHApplication::Native_Callback);
 }
 
 void YHApplication::Awake() {

@@ -7,7 +7,7 @@
 namespace platform {
 
 CallbackScheduler::~CallbackScheduler() {
-    if (systemToken_ >= 0) engine::Engine::RemoveSystem(systemToken_);
+    if (systemToken_ >= 0 && engine::Engine::HasSystem(systemToken_)) engine::Engine::RemoveSystem(systemToken_);
 }
 
 void CallbackScheduler::AfterFrames(int frames, std::string objectName, std::string method, std::string text) {
@@ -29,7 +29,8 @@ void CallbackScheduler::AfterSeconds(double seconds, std::string objectName, std
 }
 
 void CallbackScheduler::EnsureSystem() {
-    if (systemToken_ >= 0) return;
+    // An engine shutdown removes every system; the next run needs the pump again.
+    if (systemToken_ >= 0 && engine::Engine::HasSystem(systemToken_)) return;
     systemToken_ = engine::Engine::AddSystem(engine::FramePhase::EndFrame, 1000, [this] { Pump(); });
 }
 

@@ -41,8 +41,37 @@ void BM_Crc32FromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Crc32FromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Tool_cksum(benchmark::State& state) { RunTool(state, "cksum " + BenchInputs::BigFile() + " > /dev/null"); }
-BENCHMARK(BM_Tool_cksum)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Tool_python_crc32(benchmark::State& state) { RunTool(state, BenchInputs::PythonCrc32Command(BenchInputs::BigFile())); }
+BENCHMARK(BM_Tool_python_crc32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many small files: where a fixed cost per call shows.
+void BM_Md5SmallFiles(benchmark::State& state) {
+    const auto& files = BenchInputs::SmallFiles();
+    for (auto _ : state) {
+        for (const auto& f : files) benchmark::DoNotOptimize(CryptUtils::Md5FromFile(f));
+    }
+}
+BENCHMARK(BM_Md5SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Tool_md5sum_small(benchmark::State& state) {
+    BenchInputs::SmallFiles();
+    RunTool(state, "md5sum " + BenchInputs::SmallFilesFolder() + "/*.txt > /dev/null");
+}
+BENCHMARK(BM_Tool_md5sum_small)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Crc32SmallFiles(benchmark::State& state) {
+    const auto& files = BenchInputs::SmallFiles();
+    for (auto _ : state) {
+        for (const auto& f : files) benchmark::DoNotOptimize(CryptUtils::CRC32FromFile(f));
+    }
+}
+BENCHMARK(BM_Crc32SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Tool_python_crc32_small(benchmark::State& state) {
+    BenchInputs::SmallFiles();
+    RunTool(state, BenchInputs::PythonCrc32Command(BenchInputs::SmallFilesFolder() + "/*.txt"));
+}
+BENCHMARK(BM_Tool_python_crc32_small)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecompressFileLZMA(benchmark::State& state) {
     const std::string& packed = BenchInputs::BigLzma();

@@ -74,6 +74,39 @@ const std::string& BenchInputs::ManyEntryZip() {
     return path;
 }
 
+const std::string& BenchInputs::SmallFilesFolder() {
+    static const std::string folder = [] {
+        const fs::path dir = fs::path(Folder()) / "small";
+        fs::create_directories(dir);
+        for (int i = 0; i < 2000; ++i) {
+            std::ofstream(dir / ("file" + std::to_string(i) + ".txt"), std::ios::binary) << MixedText(4096 + (i % 7) * 512, 5000 + i);
+        }
+        return dir.string();
+    }();
+    return folder;
+}
+
+const std::vector<std::string>& BenchInputs::SmallFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 2000; ++i) out.push_back(SmallFilesFolder() + "/file" + std::to_string(i) + ".txt");
+        return out;
+    }();
+    return files;
+}
+
+std::string BenchInputs::PythonCrc32Command(const std::string& pathsPattern) {
+    return "python3 -c \"import glob, zlib\n"
+           "for p in sorted(glob.glob('" + pathsPattern + "')):\n"
+           "    c = 0\n"
+           "    with open(p, 'rb') as f:\n"
+           "        while True:\n"
+           "            b = f.read(1 << 20)\n"
+           "            if not b: break\n"
+           "            c = zlib.crc32(b, c)\n"
+           "\" > /dev/null";
+}
+
 void BenchInputs::Remove() {
     std::error_code ec;
     fs::remove_all(Folder(), ec);

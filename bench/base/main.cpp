@@ -1,5 +1,5 @@
 // Base library benchmarks. Each helper runs beside the command-line tool that does the
-// same job (md5sum, cksum, xz -d, unzip) on the same generated input in the same run, and
+// same job (md5sum, python's zlib.crc32, xz -d, unzip) on the same generated input in the same run, and
 // a summary prints the tool's time over ours (1.0 = as fast; the target is at least 0.9).
 // `--plain` prints one line per benchmark, "name value unit"; other flags are Google
 // Benchmark's. Inputs live in a temporary folder removed at exit.
@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
         const char* tool;
     } pairs[] = {
         {"MD5 of 64 MiB", "BM_Md5FromFile", "BM_Tool_md5sum"},
-        {"CRC-32 of 64 MiB (tool: cksum)", "BM_Crc32FromFile", "BM_Tool_cksum"},
+        {"CRC-32 of 64 MiB", "BM_Crc32FromFile", "BM_Tool_python_crc32"},
+        {"MD5 of 2,000 small files", "BM_Md5SmallFiles", "BM_Tool_md5sum_small"},
+        {"CRC-32 of 2,000 small files", "BM_Crc32SmallFiles", "BM_Tool_python_crc32_small"},
         {"LZMA decode to 64 MiB", "BM_DecompressFileLZMA", "BM_Tool_xz_d"},
         {"unzip 2,000 entries", "BM_UnzipFile", "BM_Tool_unzip"},
     };

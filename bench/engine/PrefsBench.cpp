@@ -42,4 +42,27 @@ void BM_PrefsTenThousandWritesOneSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsTenThousandWritesOneSave)->Unit(benchmark::kMillisecond);
 
+// The game's common case: a few keys changed, then Save (a level won, coins counted).
+void BM_PrefsThreeKeySave(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path dir = pattern;
+    engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        engine::PlayerPrefs::SetInt("CurrentLevelIndex", round);
+        engine::PlayerPrefs::SetInt("CoinCount", round * 50);
+        engine::PlayerPrefs::SetString("SkinInfoJson", R"({"OwnSkinList":[7,14],"CurrentBoySkinIndex":7})");
+        engine::PlayerPrefs::Save();
+    }
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open({});
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsThreeKeySave)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

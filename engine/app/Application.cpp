@@ -48,6 +48,7 @@ struct AppState {
     Folder persistent;
     Folder cache;
     std::optional<fs::path> streaming;
+    std::optional<fs::path> data;  // unset: the packaged assets folder
 };
 
 AppState& State() {
@@ -192,7 +193,18 @@ fs::path Application::streamingAssetsPath() {
     return s.streaming ? *s.streaming : fs::path(MV_ASSETS_DIR "/StreamingAssets");
 }
 
-fs::path Application::dataPath() { return fs::path(MV_ASSETS_DIR); }
+fs::path Application::dataPath() {
+    auto& s = State();
+    std::lock_guard lock(s.folderMutex);
+    return s.data ? *s.data : fs::path(MV_ASSETS_DIR);
+}
+
+void Application::SetDataPath(const fs::path& p) {
+    auto& s = State();
+    std::lock_guard lock(s.folderMutex);
+    if (p.empty()) s.data.reset();
+    else s.data = p;
+}
 
 void Application::SetPersistentDataPath(const fs::path& p) {
     auto& s = State();

@@ -42,6 +42,8 @@ public:
     static void SetPersistentDataPath(const std::filesystem::path& p);
     static void SetStreamingAssetsPath(const std::filesystem::path& p);
     static void SetTemporaryCachePath(const std::filesystem::path& p);
+    // The application's own folder (the packaged assets unless set; an empty path goes back).
+    static void SetDataPath(const std::filesystem::path& p);
     // Points every folder under one data folder (the --data-dir flag, and tests).
     static void SetDataDir(const std::filesystem::path& dir);
     // The folder name under the XDG data and cache folders; the application sets it

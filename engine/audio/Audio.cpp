@@ -51,8 +51,9 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> b) {
     auto& s = S();
     Compact(s);
     for (AudioSource* src : s.sources) src->DropVoices();
+    // Quiet: opening a device says once whether sound is on; the null backend that closes
+    // it at exit has nothing to tell.
     s.backend = b ? std::move(b) : std::make_unique<NullAudioBackend>();
-    Debug::Log(std::string("Audio: using the ") + s.backend->Name() + " backend");
 }
 
 bool Audio::UseSdlBackend() {

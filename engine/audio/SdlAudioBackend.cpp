@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -42,18 +44,57 @@ bool OpenMixer() {
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) == 0) return true;
     return false;
 }
+
+bool OpenWith(const char* driver) {
+    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer()) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// True when the machine has an ALSA playback device. Without one, SDL's ALSA driver has the
+// sound library print a page of errors to stderr while it probes, so it is not tried.
+bool HasAlsaPlayback() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+    }
+    return false;
+}
+
+// Opens the first driver that works: the one the environment names, else SDL's own order
+// (without ALSA when there is no ALSA device). "why" tells what failed.
+bool OpenAnyDriver(std::string& why) {
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if ((asked && *asked) || HasAlsaPlayback()) {
+        if (OpenWith(nullptr)) return true;
+        why = SDL_GetError();
+        return false;
+    }
+    why = "no sound card";
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "alsa" || name == "disk" || name == "dummy") continue;
+        if (OpenWith(name.c_str())) return true;
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenMixer()) {
-        Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "), using the dummy driver");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenMixer()) {
-            Debug::LogError(std::string("Audio: cannot open the dummy driver either: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string why;
+    if (OpenAnyDriver(why)) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver && std::strcmp(driver, "dummy") == 0) Debug::Log("Audio: sound is off: the silent driver was asked for");
+        else Debug::Log(std::string("Audio: sound on through the ") + (driver ? driver : "?") + " driver");
+    } else {
+        if (!OpenWith("dummy")) {
+            Debug::LogError(std::string("Audio: sound is off: ") + why + ", and the silent driver does not open: " + SDL_GetError());
             return nullptr;
         }
+        Debug::LogWarning("Audio: sound is off: " + why + "; playing on the silent driver");
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     int freq = 0, channels = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
@@ -45,6 +47,8 @@ void Camera::SetScreenSize(int width, int height) {
 int Camera::screenWidth() { return gWidth; }
 int Camera::screenHeight() { return gHeight; }
 float Camera::aspect() const { return static_cast<float>(gWidth) / static_cast<float>(gHeight); }
+
+void Camera::Render() { Renderer::RenderCamera(*this); }
 
 // Viewport: x, y in 0..1 from the bottom-left; z the distance along forward.
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -2,6 +2,7 @@
 // A camera: projection values plus the screen mappings the game uses. It looks along its
 // transform's forward (+z), with +y up. Screen points are in pixels from the bottom-left,
 // z being the distance along the view direction.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
@@ -23,6 +26,8 @@ public:
     int cullingMask = -1;
     int clearFlags = static_cast<int>(CameraClearFlags::Skybox);
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // Draws into this texture instead of the screen when set.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     ~Camera() override;
 
@@ -42,6 +47,9 @@ public:
     int pixelWidth() const { return screenWidth(); }
     int pixelHeight() const { return screenHeight(); }
     float aspect() const;
+
+    // Draws this camera once, now, into its target texture (or the screen).
+    void Render();
 
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;

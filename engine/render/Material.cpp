@@ -58,6 +58,7 @@ ENGINE_REGISTER_RECORD_AS(MaterialColor, "MaterialColor") {
 ENGINE_REGISTER_RECORD_AS(Material, "Material") {
     t.Field("shader", &Material::shader)
         .Field("color", &Material::color)
+        .Field("mainTexture", &Material::mainTexture)
         .Field("floats", &Material::floats)
         .Field("colors", &Material::colors);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Values a renderer's material carries for the renderer to read: a main colour and named
 // floats and colours ("_CutY" of the heart's fill, for one). Plain data, main thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Texture2D.h"
 
 namespace engine {
 
@@ -22,6 +24,8 @@ class Material {
 public:
     std::string shader;
     Color color = Color::White();
+    // Multiplied with the colour; none draws the colour alone.
+    std::shared_ptr<Texture2D> mainTexture;
     std::vector<MaterialFloat> floats;
     std::vector<MaterialColor> colors;
 

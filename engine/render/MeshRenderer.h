@@ -1,6 +1,8 @@
 #pragma once
-// Draws one of the built-in primitive shapes with its material. The headless backend
-// draws nothing; the window backend reads these values each frame.
+// Draws one of the built-in primitive shapes, or a mesh from the content, with its
+// material. The headless backend records the draw; the window backend draws it.
+#include <memory>
+
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
@@ -8,9 +10,13 @@ namespace engine {
 
 enum class MeshPrimitive { None = 0, Cube = 1, Sphere = 2, Capsule = 3, Cylinder = 4, Plane = 5, Quad = 6 };
 
+class Mesh;
+
 class MeshRenderer : public Component {
 public:
     MeshPrimitive mesh = MeshPrimitive::Cube;
+    // A mesh asset by path (a content tool's mesh); drawn in place of the primitive.
+    std::shared_ptr<Mesh> meshAsset;
     // This renderer's own material; changing it changes this renderer only.
     Material material;
     bool castShadows = true;
@@ -20,7 +26,7 @@ public:
     const Color& color() const { return material.color; }
     void SetColor(const Color& c) { material.color = c; }
     // Drawn when enabled and its object is active.
-    bool isVisible() const { return isActiveAndEnabled() && mesh != MeshPrimitive::None; }
+    bool isVisible() const { return isActiveAndEnabled() && (mesh != MeshPrimitive::None || meshAsset); }
 };
 
 }  // namespace engine

@@ -223,7 +223,15 @@ void ContentBuilder::AddChildren(GameObject& go, const Json& entry, File& file, 
         Error(file, item, "children: expected a list");
         return;
     }
+    if (it->empty()) return;
+    if (nesting_ >= kMaxNesting) {
+        if (!nestingReported_) Error(file, item, "children nested deeper than " + std::to_string(kMaxNesting) + " levels are left out");
+        nestingReported_ = true;
+        return;
+    }
+    ++nesting_;
     for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], file, go.transform(), item, static_cast<int>(i));
+    --nesting_;
 }
 
 void ContentBuilder::ApplyCommon(GameObject& go, const Json& entry, File& file, const std::string& item) {

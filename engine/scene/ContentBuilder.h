@@ -69,6 +69,11 @@ private:
     GameObject* BuildTemplateEntry(const Json& entry, File& file, Transform* parent, const std::string& item);
     void ApplyEntryTransform(GameObject& go, const Json& entry, File& file, const std::string& item);
     void AddChildren(GameObject& go, const Json& entry, File& file, const std::string& item);
+    // Objects nest at most this deep (templates included); deeper children are left out
+    // with one error, since building recurses once per level.
+    static constexpr int kMaxNesting = 256;
+    int nesting_ = 0;
+    bool nestingReported_ = false;
     template <std::size_t N>
     void ReportUnknownKeys(const Json& entry, const char* const (&keys)[N], File& file, const std::string& item,
                            const std::string& what);

@@ -1,6 +1,9 @@
 #pragma once
 // How one member type travels to and from JSON. Read returns false with a reason in error
 // when the value does not fit; the member then keeps its value.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,11 +32,56 @@ struct FieldCodec<bool> {
     static Json Write(const bool& v) { return v; }
 };
 
+// A JSON number as the integer type F; false when it lies outside F's range (a literal
+// beyond 64 bits reads as a float and is checked the same way), so nothing is truncated.
+template <class F>
+bool ReadIntegerInRange(F& out, const Json& j) {
+    using Limits = std::numeric_limits<F>;
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(Limits::max())) return false;
+        out = static_cast<F>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<F>) {
+            if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(Limits::max())) return false;
+        } else {
+            if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max())) return false;
+        }
+        out = static_cast<F>(v);
+        return true;
+    }
+    const double v = j.get<double>();
+    // Compared as doubles: max() + 1 is a power of two and exact, max() itself may not be.
+    const double upper = static_cast<double>(Limits::max()) + 1.0;
+    if (!(v >= static_cast<double>(Limits::min()) && v < upper)) return false;
+    out = static_cast<F>(v);
+    return true;
+}
+
+// A JSON number as the floating type F; false for a finite value beyond F's range (which
+// has no F). Infinities and NaN pass as they are.
+template <class F>
+bool ReadFloatInRange(F& out, const Json& j) {
+    const double v = j.get<double>();
+    if (std::isfinite(v) && (v > static_cast<double>(std::numeric_limits<F>::max()) ||
+                             v < -static_cast<double>(std::numeric_limits<F>::max()))) {
+        return false;
+    }
+    out = static_cast<F>(v);
+    return true;
+}
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
     static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
-        if (j.is_number_integer()) { out = static_cast<F>(j.get<long long>()); return true; }
-        if (j.is_number_float()) { out = static_cast<F>(j.get<double>()); return true; }
+        if (j.is_number()) {
+            if (ReadIntegerInRange(out, j)) return true;
+            err = "number out of range for an integer field";
+            return false;
+        }
         if (j.is_boolean()) { out = j.get<bool>() ? 1 : 0; return true; }
         err = "expected an integer";
         return false;
@@ -44,7 +92,11 @@ struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
-        if (j.is_number()) { out = static_cast<F>(j.get<double>()); return true; }
+        if (j.is_number()) {
+            if (ReadFloatInRange(out, j)) return true;
+            err = "number out of range for this field";
+            return false;
+        }
         err = "expected a number";
         return false;
     }
@@ -54,7 +106,15 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
     static bool Read(F& out, const Json& j, LoadContext*, std::string& err) {
-        if (j.is_number_integer()) { out = static_cast<F>(j.get<long long>()); return true; }
+        std::underlying_type_t<F> value{};
+        if (j.is_number_integer()) {
+            if (ReadIntegerInRange(value, j)) {
+                out = static_cast<F>(value);
+                return true;
+            }
+            err = "number out of range for an enumeration";
+            return false;
+        }
         err = "expected an enumeration value";
         return false;
     }
@@ -78,7 +138,7 @@ bool ReadFloats(float* out, const Json& j, std::string& err, const char* const* 
     if (j.is_array() && j.size() == static_cast<std::size_t>(N)) {
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) { err = "expected numbers"; return false; }
-            out[i] = j[i].get<float>();
+            if (!ReadFloatInRange(out[i], j[i])) { err = "number out of range for this field"; return false; }
         }
         return true;
     }
@@ -87,7 +147,7 @@ bool ReadFloats(float* out, const Json& j, std::string& err, const char* const* 
             auto it = j.find(names[i]);
             if (it != j.end()) {
                 if (!it->is_number()) { err = "expected numbers"; return false; }
-                out[i] = it->get<float>();
+                if (!ReadFloatInRange(out[i], *it)) { err = "number out of range for this field"; return false; }
             }
         }
         return true;

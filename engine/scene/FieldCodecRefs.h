@@ -69,7 +69,12 @@ struct FieldCodec<std::shared_ptr<T>> {
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { out.reset(); return true; }
         if (!j.is_string()) { err = "expected an asset path"; return false; }
         out = Resources::Load<T>(j.get<std::string>());
-        if (!out) { err = "asset not found: " + j.get<std::string>(); return false; }
+        if (!out) {
+            // Kinds that are drawn stand in a visible placeholder for what is missing.
+            if constexpr (requires { T::MissingPlaceholder(); }) out = T::MissingPlaceholder();
+            err = "asset not found: " + j.get<std::string>();
+            return false;
+        }
         return true;
     }
     static Json Write(const std::shared_ptr<T>& v) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -225,7 +226,16 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 Vector3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.f)) : p;
+    if (parent_) {
+        const glm::mat4 toWorld = parent_->localToWorldMatrix();
+        // Under a parent scaled to nothing every local point lands on one world point, so
+        // no local position reaches p: keep the one there is rather than a NaN.
+        const float det = glm::determinant(glm::mat3(toWorld));
+        if (!(std::abs(det) > 1e-12f)) return;
+        localPosition_ = Vector3(glm::inverse(toWorld) * glm::vec4(p, 1.f));
+    } else {
+        localPosition_ = p;
+    }
     Touch();
 }
 

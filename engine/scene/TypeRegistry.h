@@ -35,6 +35,9 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<void(Component& target, const std::string& arg)> call;
+    // Registered with Message: a method the platform side may reach by name. Methods
+    // registered with Method serve delayed calls and the engine's own messages only.
+    bool message = false;
 };
 
 struct TypeInfo {
@@ -94,23 +97,33 @@ public:
         return *this;
     }
 
-    template <class C>
-    TypeBuilder& Method(const char* name, void (C::*fn)()) {
-        info_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
-        return *this;
+    template <class Fn>
+    TypeBuilder& Method(const char* name, Fn fn) {
+        return AddMethod(name, fn, false);
     }
-    template <class C>
-    TypeBuilder& Method(const char* name, void (C::*fn)(const std::string&)) {
-        info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
-        return *this;
-    }
-    template <class C>
-    TypeBuilder& Method(const char* name, void (C::*fn)(std::string)) {
-        info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }});
-        return *this;
+    // A method the platform side may reach by name, as well as everything Method serves.
+    template <class Fn>
+    TypeBuilder& Message(const char* name, Fn fn) {
+        return AddMethod(name, fn, true);
     }
 
 private:
+    template <class C>
+    TypeBuilder& AddMethod(const char* name, void (C::*fn)(), bool message) {
+        info_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }, message});
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& AddMethod(const char* name, void (C::*fn)(const std::string&), bool message) {
+        info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }, message});
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& AddMethod(const char* name, void (C::*fn)(std::string), bool message) {
+        info_.methods.push_back({name, [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); }, message});
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

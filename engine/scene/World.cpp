@@ -212,6 +212,16 @@ void WorldOps::DestroyNow(Object* obj) {
     }
 }
 
+namespace {
+// The object or one of its ancestors was asked to go at the end of this frame.
+bool DestroyRequested(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->IsDestroying()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::size_t WorldOps::RunStarts() {
     auto& w = World();
     const std::size_t n = w.updates.items.size();
@@ -221,6 +231,7 @@ std::size_t WorldOps::RunStarts() {
     for (auto& ref : batch) {
         Component* c = ref.get();
         if (!c || c->started_ || !c->awoken_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (DestroyRequested(c->gameObject())) continue;  // it goes at this frame's end without starting
         c->started_ = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }

@@ -82,6 +82,7 @@ struct Store {
     fs::path file;
     bool explicitFile = false;  // chosen by Open; otherwise the default in the persistent folder
     bool open = false;
+    bool readOnly = false;  // the file could only be opened for reading: Save keeps writes pending
 
     // What reads see: the stored rows with every unsaved write and delete applied.
     std::unordered_map<std::string, Value> values;
@@ -125,9 +126,10 @@ bool HasExpectedColumns(sqlite3* db, SqlError& error) {
     return true;
 }
 
-bool LoadRows(Store& s, SqlError& error) {
+bool LoadRows(Store& s, SqlError& error, const char* order = "") {
     Statement rows;
-    if (!rows.Prepare(s.db, "SELECT key, type, value FROM prefs", error)) return false;
+    const std::string sql = std::string("SELECT key, type, value FROM prefs") + order;
+    if (!rows.Prepare(s.db, sql.c_str(), error)) return false;
     sqlite3_stmt* stmt = rows.get();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -165,9 +167,43 @@ void CloseDb(Store& s) {
     s.clearAll = false;
 }
 
-// Opens the database at target (a file or ":memory:") and reads its rows.
-bool Connect(Store& s, const std::string& target, SqlError& error) {
-    const int rc = sqlite3_open_v2(target.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// PRAGMA quick_check: every page of every table and index is well formed. A table scan
+// alone misses a damaged index, after which every write fails.
+bool CheckIntact(sqlite3* db, SqlError& error) {
+    Statement check;
+    if (!check.Prepare(db, "PRAGMA quick_check", error)) return false;
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+        error = {rc, sqlite3_errmsg(db)};
+        return false;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string verdict = text ? text : "";
+    if (verdict == "ok") return true;
+    error = {SQLITE_CORRUPT, "quick_check: " + verdict};
+    return false;
+}
+
+enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+// Opens the database at target (a file or ":memory:"), checks it and reads its rows.
+bool Connect(Store& s, const std::string& target, SqlError& error, Mode mode = Mode::ReadWrite) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = target;
+    if (mode != Mode::ReadWrite) flags = SQLITE_OPEN_READONLY;
+    if (mode == Mode::Immutable) {
+        // Storage where not even the shared-memory index can be made: read the file as it is.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (char c : target) {
+            if (c == '%') name += "%25";
+            else if (c == '?') name += "%3f";
+            else if (c == '#') name += "%23";
+            else name += c;
+        }
+        name += "?immutable=1";
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = {rc, s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc)};
         CloseDb(s);
@@ -176,8 +212,11 @@ bool Connect(Store& s, const std::string& target, SqlError& error) {
     sqlite3_busy_timeout(s.db, 2000);
     // WAL with NORMAL: a commit is atomic and survives a process crash; only a power cut
     // may lose the latest commits, never corrupt older ones.
-    const bool ok = HasExpectedColumns(s.db, error) && Exec(s.db, "PRAGMA journal_mode=WAL", error) &&
-                    Exec(s.db, "PRAGMA synchronous=NORMAL", error) && Exec(s.db, kCreateTable, error) && LoadRows(s, error) &&
+    const bool writable = mode == Mode::ReadWrite;
+    const bool ok = HasExpectedColumns(s.db, error) && (target == ":memory:" || CheckIntact(s.db, error)) &&
+                    (!writable || (Exec(s.db, "PRAGMA journal_mode=WAL", error) &&
+                                   Exec(s.db, "PRAGMA synchronous=NORMAL", error) && Exec(s.db, kCreateTable, error))) &&
+                    LoadRows(s, error) &&
                     s.begin.Prepare(s.db, "BEGIN IMMEDIATE", error) && s.commit.Prepare(s.db, "COMMIT", error) &&
                     s.rollback.Prepare(s.db, "ROLLBACK", error) &&
                     s.upsert.Prepare(s.db,
@@ -202,48 +241,110 @@ fs::path AsideName(const fs::path& file) {
     return candidate;
 }
 
+void SaveNow(Store& s);
+
 void ConnectInMemory(Store& s) {
     SqlError error;
     if (!Connect(s, ":memory:", error)) Debug::LogError("PlayerPrefs: cannot open an in-memory store: " + error.message);
 }
 
-void OpenFile(Store& s) {
-    s.open = true;
-    std::error_code ec;
-    if (s.file.has_parent_path()) fs::create_directories(s.file.parent_path(), ec);
-
-    SqlError error;
-    if (Connect(s, s.file.string(), error)) return;
-    if (!error.Corrupt()) {
-        // Not the file's fault (no permission, disk full, locked): leave it alone and keep
-        // the game running on a store that lives as long as the process.
-        Debug::LogError("PlayerPrefs: cannot open " + s.file.string() + ": " + error.message +
-                        "; preferences will not be kept");
-        ConnectInMemory(s);
-        return;
+// Every row that still reads from a damaged file: a scan from each end of the table gets
+// the rows on either side of a broken page.
+std::unordered_map<std::string, Value> Salvage(const fs::path& file) {
+    Store probe;
+    if (sqlite3_open_v2(file.c_str(), &probe.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        CloseDb(probe);
+        return {};
     }
+    std::unordered_map<std::string, Value> rows;
+    for (const char* order : {"", " ORDER BY rowid DESC"}) {
+        SqlError ignored;
+        LoadRows(probe, ignored, order);
+        for (auto& [key, value] : probe.values) rows.emplace(key, value);
+        probe.values.clear();
+    }
+    CloseDb(probe);
+    return rows;
+}
 
+bool IsReadOnlyStorage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
+}
+
+// Moves the damaged file and its logs aside (kept, never deleted) and starts a fresh store
+// holding rows; false when the file cannot be moved.
+bool ReplaceDamaged(Store& s, const std::string& reason, std::unordered_map<std::string, Value> rows) {
+    std::error_code ec;
     const fs::path aside = AsideName(s.file);
     fs::rename(s.file, aside, ec);
     if (ec) {
-        Debug::LogError("PlayerPrefs: " + s.file.string() + " is corrupt (" + error.message +
-                        ") and cannot be moved aside: " + ec.message() + "; preferences will not be kept");
-        ConnectInMemory(s);
-        return;
+        Debug::LogError("PlayerPrefs: " + s.file.string() + " is corrupt (" + reason + ") and cannot be moved aside: " +
+                        ec.message() + "; changes will not be kept");
+        return false;
     }
     // A leftover log of the broken file must not be replayed into the fresh one.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path side = s.file.string() + suffix;
         if (fs::exists(side, ec)) fs::rename(side, aside.string() + suffix, ec);
     }
-    Debug::LogError("PlayerPrefs: " + s.file.string() + " is corrupt (" + error.message + "); kept aside as " +
-                    aside.string() + ", starting a fresh store");
     SqlError freshError;
     if (!Connect(s, s.file.string(), freshError)) {
         Debug::LogError("PlayerPrefs: cannot create " + s.file.string() + ": " + freshError.message +
-                        "; preferences will not be kept");
-        ConnectInMemory(s);
+                        "; changes will not be kept");
+        return false;
     }
+    const std::size_t carried = rows.size();
+    for (auto& [key, value] : rows) {
+        s.dirty.insert(key);
+        s.values[key] = std::move(value);
+    }
+    Debug::LogError("PlayerPrefs: " + s.file.string() + " is corrupt (" + reason + "); kept aside as " + aside.string() +
+                    ", " + std::to_string(carried) + " readable entries carried into a fresh store");
+    return true;
+}
+
+void OpenFile(Store& s) {
+    s.open = true;
+    s.readOnly = false;
+    std::error_code ec;
+    if (s.file.has_parent_path()) fs::create_directories(s.file.parent_path(), ec);
+
+    SqlError error;
+    if (Connect(s, s.file.string(), error)) {
+        // A file without write permission opens for reading only.
+        if (sqlite3_db_readonly(s.db, "main") == 1) {
+            s.readOnly = true;
+            Debug::LogError("PlayerPrefs: " + s.file.string() +
+                            " cannot be written; the saved progress is used, but changes cannot be saved");
+        }
+        return;
+    }
+    if (error.Corrupt()) {
+        auto rows = Salvage(s.file);
+        if (ReplaceDamaged(s, error.message, std::move(rows))) {
+            SaveNow(s);
+            return;
+        }
+        ConnectInMemory(s);
+        return;
+    }
+    if (IsReadOnlyStorage(error.code) && fs::exists(s.file, ec)) {
+        // The progress is there, only the storage cannot take changes: read it as it is.
+        SqlError readError;
+        if (Connect(s, s.file.string(), readError, Mode::ReadOnly) ||
+            Connect(s, s.file.string(), readError, Mode::Immutable)) {
+            s.readOnly = true;
+            Debug::LogError("PlayerPrefs: " + s.file.string() + " is on read-only storage (" + error.message +
+                            "); the saved progress is used, but changes cannot be saved");
+            return;
+        }
+    }
+    // Not the file's fault (no permission, disk full, locked): leave it alone and keep
+    // the game running on a store that lives as long as the process.
+    Debug::LogError("PlayerPrefs: cannot open " + s.file.string() + ": " + error.message +
+                    "; preferences will not be kept");
+    ConnectInMemory(s);
 }
 
 Store& Ready() {
@@ -291,6 +392,38 @@ bool BindAndRun(Store& s, const std::string& key, SqlError& error) {
     return stmt.Run(error);
 }
 
+// Commits every pending write in one transaction. A commit refused for damage sets the file
+// aside at once and carries everything the game holds (read rows and pending writes) into
+// a fresh store, so no progress is lost silently.
+void SaveNow(Store& s) {
+    if (!s.db || s.readOnly || (s.dirty.empty() && !s.clearAll)) return;
+
+    SqlError error;
+    bool ok = s.begin.Run(error);
+    if (ok && s.clearAll) ok = s.removeAll.Run(error);
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) ok = BindAndRun(s, *it, error);
+    if (ok) ok = s.commit.Run(error);
+    if (ok) {
+        s.dirty.clear();
+        s.clearAll = false;
+        return;
+    }
+    SqlError ignored;
+    if (!sqlite3_get_autocommit(s.db)) s.rollback.Run(ignored);
+    if (error.Corrupt() && s.file != ":memory:" && !s.file.empty()) {
+        auto everything = std::move(s.values);
+        CloseDb(s);
+        if (ReplaceDamaged(s, error.message, std::move(everything))) {
+            SaveNow(s);
+        } else {
+            ConnectInMemory(s);
+        }
+        return;
+    }
+    // The writes stay pending, so the next Save tries them again.
+    Debug::LogError("PlayerPrefs: saving " + s.file.string() + " failed: " + error.message);
+}
+
 }  // namespace
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -317,25 +450,7 @@ void PlayerPrefs::DeleteAll() {
     s.clearAll = true;
 }
 
-void PlayerPrefs::Save() {
-    Store& s = Ready();
-    if (!s.db || (s.dirty.empty() && !s.clearAll)) return;
-
-    SqlError error;
-    bool ok = s.begin.Run(error);
-    if (ok && s.clearAll) ok = s.removeAll.Run(error);
-    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) ok = BindAndRun(s, *it, error);
-    if (ok) ok = s.commit.Run(error);
-    if (!ok) {
-        SqlError ignored;
-        if (!sqlite3_get_autocommit(s.db)) s.rollback.Run(ignored);
-        // The writes stay pending, so the next Save tries them again.
-        Debug::LogError("PlayerPrefs: saving " + s.file.string() + " failed: " + error.message);
-        return;
-    }
-    s.dirty.clear();
-    s.clearAll = false;
-}
+void PlayerPrefs::Save() { SaveNow(Ready()); }
 
 void PlayerPrefs::Open(const fs::path& file) {
     Close();

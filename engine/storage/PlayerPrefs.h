@@ -2,7 +2,11 @@
 // The key-value preference store: ints, floats and texts by key, on SQLite in the
 // persistent data folder. Reads see writes at once; Save commits every pending write in
 // one transaction, so a crash loses at most the unsaved writes. Saved on a clean quit.
-// A corrupt file is kept aside under a new name and a fresh store is used.
+// The file is checked when it opens (a quick integrity check of every page). A damaged file,
+// or one whose commit fails for damage, is kept aside under a new name and never deleted;
+// every entry that still reads (at a failed commit: everything the game holds) is carried
+// into a fresh store. A file on read-only storage is read and used as it is, and says once
+// that changes cannot be saved; Save then keeps the writes pending in memory.
 #include <filesystem>
 #include <string>
 

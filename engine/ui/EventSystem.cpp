@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -10,9 +9,14 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
@@ -96,15 +100,6 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
     return nullptr;
 }
 
-void AssignDepths(const Transform* t, std::map<const Graphic*, int>& depth, int& next) {
-    GameObject* go = t->gameObject();
-    if (!go || !go->activeInHierarchy()) return;
-    for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<const Graphic*>(c.get())) depth[g] = next++;
-    }
-    for (const Transform* child : t->children()) AssignDepths(child, depth, next);
-}
-
 bool RaycasterAllows(GameObject* go) {
     for (GameObject* g = go; g; g = Parent(g)) {
         if (auto* rc = g->GetComponent<GraphicRaycaster>()) return rc->isActiveAndEnabled();
@@ -147,20 +142,12 @@ void EventSystem::OnDisable() {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& pos) const {
-    std::map<const Graphic*, int> depth;
-    int next = 0;
-    for (Canvas* c : Canvas::allCanvases()) {
-        if (c->isRootCanvas() && c->transform()) AssignDepths(c->transform(), depth, next);
-    }
-    struct Hit {
-        RaycastResult result;
-        bool overlay;
-    };
-    std::vector<Hit> hits;
-    for (Graphic* g : Graphic::allGraphics()) {
-        if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-        auto d = depth.find(g);
-        if (d == depth.end()) continue;
+    // The draw list from the top down: the first hit is what is drawn on top.
+    const auto items = CanvasDrawList::Build();
+    std::vector<RaycastResult> out;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget()) continue;
         RectTransform* rt = g->rectTransform();
         Canvas* canvas = g->canvas();
         if (!rt || !canvas) continue;
@@ -168,22 +155,28 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& pos) const {
         if (!RaycasterAllows(go)) continue;
         const Camera* cam = canvas->eventCamera();
         if (!rt->ContainsScreenPoint(pos, cam) || !InsideMasks(go, pos, cam) || !g->IsRaycastLocationValid(pos, cam)) continue;
-        Hit h;
-        h.result.gameObject = go;
-        h.result.screenPosition = pos;
-        h.result.sortingOrder = canvas->effectiveSortingOrder();
-        h.result.depth = d->second;
-        h.overlay = cam == nullptr;
-        hits.push_back(h);
+        RaycastResult r;
+        r.gameObject = go;
+        r.screenPosition = pos;
+        r.sortingOrder = it->sortingOrder;
+        r.depth = it->depth;
+        out.push_back(r);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.overlay != b.overlay) return a.overlay;
-        if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
-        return a.result.depth > b.result.depth;
-    });
-    std::vector<RaycastResult> out;
-    out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.result);
+    // Then the colliders under the pointer through each camera with a physics raycaster.
+    for (PhysicsRaycaster* pr : PhysicsRaycaster::allEnabled()) {
+        Camera* cam = pr->isActiveAndEnabled() ? pr->GetComponent<Camera>() : nullptr;
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        const int mask = pr->eventMask() & cam->cullingMask;
+        auto hits = Physics::RaycastAll(cam->ScreenPointToRay(Vector3(pos, 0)), cam->farClipPlane, mask);
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        for (const RaycastHit& h : hits) {
+            if (!h.collider) continue;
+            RaycastResult r;
+            r.gameObject = h.collider->gameObject();
+            r.screenPosition = pos;
+            out.push_back(r);
+        }
+    }
     return out;
 }
 
@@ -260,6 +253,9 @@ void EventSystem::Press(GameObject* over, const RaycastResult& hit) {
     e.pointerPress = pressed;
     e.rawPointerPress = over;
     e.pointerDrag = GetEventHandler<IDragHandler>(over);
+    if (e.pointerDrag.get())
+        Execute<IInitializePotentialDragHandler>(e.pointerDrag.get(),
+                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::Release(GameObject* over) {

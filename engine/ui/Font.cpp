@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -83,10 +84,55 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
+std::shared_ptr<Font> Font::CjkFallback() {
+    static std::shared_ptr<Font> font = [] {
+        std::filesystem::path p = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+        std::error_code ec;
+        if (!std::filesystem::exists(p, ec)) {
+            Debug::LogWarning("Font: the fallback font for Chinese, Japanese and Korean is not installed (" + p.string() + ")");
+            return std::shared_ptr<Font>();
+        }
+        return LoadFile(p, "WenQuanYiMicroHei");
+    }();
+    return font;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+}
+
+const Font* Font::ForGlyph(char32_t codepoint) const {
+    // Below the CJK ranges a glyph the Latin font lacks stays a box: no fallback lookup.
+    if (codepoint < 0x1100 || HasGlyph(codepoint)) return this;
+    const Font* fallback = CjkFallback().get();
+    return fallback && fallback != this && fallback->HasGlyph(codepoint) ? fallback : this;
+}
+
 float Font::Advance(char32_t codepoint, float size) const {
+    const Font* f = ForGlyph(codepoint);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&f->impl_->info, static_cast<int>(codepoint), &advance, &bearing);
+    return advance * stbtt_ScaleForMappingEmToPixels(&f->impl_->info, size);
+}
+
+float Font::Ascent(float size) const { return impl_->ascent * stbtt_ScaleForMappingEmToPixels(&impl_->info, size); }
+
+Font::GlyphBitmap Font::Rasterize(char32_t codepoint, float pixelSize) const {
+    GlyphBitmap g;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize);
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codepoint), &advance, &bearing);
-    return advance * stbtt_ScaleForMappingEmToPixels(&impl_->info, size);
+    g.advance = advance * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    g.x0 = x0;
+    g.y0 = y0;
+    g.width = std::max(0, x1 - x0);
+    g.height = std::max(0, y1 - y0);
+    g.coverage.assign(static_cast<std::size_t>(g.width) * g.height, 0);
+    if (g.width > 0 && g.height > 0)
+        stbtt_MakeCodepointBitmap(&impl_->info, g.coverage.data(), g.width, g.height, g.width, scale, scale, static_cast<int>(codepoint));
+    return g;
 }
 
 float Font::LineHeight(float size) const {

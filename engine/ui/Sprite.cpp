@@ -36,3 +36,16 @@ void Sprite::RegisterLoader() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::MissingPlaceholder() {
+    static const std::shared_ptr<Sprite> missing = [] {
+        auto s = Create(Texture2D::MissingPlaceholder());
+        s->SetName("missing");
+        return s;
+    }();
+    return missing;
+}
+
+}  // namespace engine

@@ -22,6 +22,8 @@ public:
     Vector4 border{0, 0, 0, 0};
 
     static void RegisterLoader();
+    // A sprite over the missing-texture placeholder.
+    static std::shared_ptr<Sprite> MissingPlaceholder();
 
 private:
     std::shared_ptr<Texture2D> texture_;

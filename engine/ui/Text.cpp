@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -57,6 +58,51 @@ std::string EncodeUtf8(const std::u32string& text) {
     return out;
 }
 
+bool IsCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that stays on the line of the character before it, and punctuation that
+// stays with the character after it.
+bool IsClosing(char32_t c) {
+    static const std::u32string closing = U"\uFF0C\u3002\u3001\uFF01\uFF1F\uFF1B\uFF1A\uFF09\u300D\u300F\u3011\u300B\u3009\u3015\uFF3D\uFF5D\u201D\u2019\u2026\u30FC\u3005\u309D\u309E\u30FD\u30FE,.!?;:)]}%";
+    return closing.find(c) != std::u32string::npos;
+}
+bool IsOpening(char32_t c) {
+    static const std::u32string opening = U"\uFF08\u300C\u300E\u3010\u300A\u3008\u3014\uFF3B\uFF5B\u201C\u2018([{";
+    return opening.find(c) != std::u32string::npos;
+}
+
+// Lines may break between two characters without a space when either is Chinese, Japanese
+// or Korean, unless that would start a line with closing punctuation or end one with an
+// opening one.
+bool BreakBetween(char32_t before, char32_t after) {
+    return (IsCjk(before) || IsCjk(after)) && !IsClosing(after) && !IsOpening(before);
+}
+
+std::size_t WordEnd(const std::u32string& s, std::size_t start, std::size_t end) {
+    std::size_t k = start + 1;
+    while (k < end && s[k] != U' ' && !BreakBetween(s[k - 1], s[k])) ++k;
+    return k;
+}
+
+bool NamedColor(const std::u32string& name, Color& out) {
+    static const std::pair<const char32_t*, Color> names[] = {
+        {U"red", {1, 0, 0, 1}},       {U"green", {0, 0.5f, 0, 1}},  {U"lime", {0, 1, 0, 1}},
+        {U"blue", {0, 0, 1, 1}},      {U"white", {1, 1, 1, 1}},     {U"black", {0, 0, 0, 1}},
+        {U"yellow", {1, 1, 0, 1}},    {U"cyan", {0, 1, 1, 1}},      {U"magenta", {1, 0, 1, 1}},
+        {U"grey", {0.5f, 0.5f, 0.5f, 1}}, {U"gray", {0.5f, 0.5f, 0.5f, 1}}, {U"orange", {1, 0.65f, 0, 1}},
+        {U"purple", {0.5f, 0, 0.5f, 1}}, {U"brown", {0.65f, 0.16f, 0.16f, 1}}};
+    for (const auto& [n, c] : names) {
+        if (name == n) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Metrics {
     std::shared_ptr<Font> font;
     float size;
@@ -93,6 +139,44 @@ std::u32string Text::StripRichText(const std::u32string& text, std::vector<TextL
             continue;
         }
         out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::vector<TextStyle> Text::PlainStyles(const Color& baseColor, float baseSize) const {
+    const std::u32string text = DecodeUtf8(text_);
+    std::vector<TextStyle> out;
+    out.reserve(text.size());
+    std::vector<Color> colors{baseColor};
+    std::vector<float> sizes{baseSize};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t close = 0;
+        std::u32string name, value;
+        bool closing = false;
+        if (supportRichText_ && text[i] == U'<' && IsRichTag(text, i, close, name, closing, value)) {
+            if (name == U"color") {
+                if (closing) {
+                    if (colors.size() > 1) colors.pop_back();
+                } else {
+                    Color c = colors.back();
+                    if (!Color::TryParseHtml(EncodeUtf8(value), c)) NamedColor(value, c);
+                    c.a *= baseColor.a;
+                    colors.push_back(c);
+                }
+            } else if (name == U"size") {
+                if (closing) {
+                    if (sizes.size() > 1) sizes.pop_back();
+                } else {
+                    float size = 0;
+                    const std::string v = EncodeUtf8(value);
+                    std::from_chars(v.data(), v.data() + v.size(), size);
+                    sizes.push_back(size > 0 ? size : sizes.back());
+                }
+            }
+            i = close;
+            continue;
+        }
+        out.push_back({colors.back(), sizes.back()});
     }
     return out;
 }
@@ -142,7 +226,7 @@ std::vector<std::pair<std::size_t, std::size_t>> Text::LineSpans(float size, flo
                 std::size_t j = i;
                 while (j < paraEnd && all[j] == U' ') ++j;
                 const std::size_t wordStart = j;
-                while (j < paraEnd && all[j] != U' ') ++j;
+                if (j < paraEnd) j = WordEnd(all, j, paraEnd);
                 if (lineEmpty) {
                     if (wordStart < j) beginLine(wordStart, j);
                 } else {

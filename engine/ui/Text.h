@@ -27,6 +27,12 @@ struct TextLink {
     std::size_t begin = 0, end = 0;
 };
 
+// How one character of the plain text is drawn: the colour and size its rich-text tags give.
+struct TextStyle {
+    Color color;
+    float size = 0;
+};
+
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
@@ -62,6 +68,8 @@ public:
     // The same lines as character ranges of the plain text.
     std::vector<std::pair<std::size_t, std::size_t>> LineSpans(float size, float width) const;
     std::vector<TextLink> Links() const;
+    // One style per character of the plain text; baseSize where no size tag applies.
+    std::vector<TextStyle> PlainStyles(const Color& baseColor, float baseSize) const;
     // The id of the link drawn under a screen point, or "" (camera null on overlay canvases).
     std::string FindLinkAt(const Vector2& screenPoint, const Camera* camera) const;
     float preferredWidth() const;

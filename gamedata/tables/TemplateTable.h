@@ -22,6 +22,8 @@ std::string KeyText(const K& key) {
     if constexpr (std::is_same_v<K, bool>) {
         static_assert(!std::is_same_v<K, bool>, "table keys are numbers or texts");
         return {};
+    } else if constexpr (std::is_same_v<K, char>) {
+        return std::string(1, key);  // the character itself, not its code
     } else if constexpr (std::is_integral_v<K>) {
         return std::to_string(key);
     } else if constexpr (std::is_enum_v<K>) {

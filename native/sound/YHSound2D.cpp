@@ -494,3 +494,18 @@ void YHSound2D::RemoveBackgroundFade() {
     player->lowPassFade_ = engine::tween::Tween();
     if (auto* filter = bg->gameObject()->GetComponent<engine::AudioLowPassFilter>()) engine::Object::Destroy(filter);
 }
+
+void YHSound2D::ResetStatics() {
+    audioClipPathPrefix = "Audio/";
+    isLoadFromResources = false;
+    RelativePathLoader = nullptr;
+    OnMuteCallback.Clear();
+    s_instance.reset();
+    s_soundIds.clear();
+    s_soundOrderIds.clear();
+    s_localization_audio_path.reset();
+    s_lastPlayingBgMusicName.clear();
+    s_lastPlayingBgInfo.reset();
+    s_muteSoundEffect.reset();
+    s_muteBackground.reset();
+}

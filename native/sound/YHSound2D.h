@@ -62,6 +62,9 @@ public:
 
     // The registered player; null before the root object added one.
     static engine::Ref<YHSound2D> Instance() { return s_instance; }
+    // Back to the state at process start: no player, loaders, listeners or remembered
+    // switches, ids and music (a new engine run in the same process, as in tests).
+    static void ResetStatics();
 
     // --- clips and curves ---
     // "Audio/<language>/" + name first, then "Audio/" + name; null when neither exists.

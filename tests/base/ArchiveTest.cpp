@@ -120,6 +120,20 @@ TEST_F(ArchiveTest, GzipHeaderCarriesNameCommentAndLocalTime) {
     EXPECT_EQ(Gunzip(bytes), std::string(10000, 'z') + "tail");
 }
 
+TEST_F(ArchiveTest, GzipLevelChangeAfterDataKeepsEveryByte) {
+    std::string data;
+    for (int i = 0; i < 50000; ++i) data += std::to_string(i * 7919 % 10007) + ",";
+    std::ostringstream sink;
+    GZipOutputStreamWithName gz(sink, 512);
+    ASSERT_TRUE(gz.Write(data.substr(0, data.size() / 2)));
+    EXPECT_TRUE(gz.SetLevel(1));
+    EXPECT_EQ(gz.GetLevel(), 1);
+    ASSERT_TRUE(gz.Write(data.substr(data.size() / 2)));
+    EXPECT_TRUE(gz.SetLevel(9));
+    ASSERT_TRUE(gz.Finish());
+    EXPECT_EQ(Gunzip(sink.str()), data);
+}
+
 TEST_F(ArchiveTest, GzipWithoutNameOrDataIsStillValid) {
     std::ostringstream sink;
     GZipOutputStreamWithName gz(sink);
@@ -209,6 +223,41 @@ TEST_F(ArchiveTest, CorruptZipsFailWithoutPartialFiles) {
     EXPECT_FALSE(ZipHelper::UnzipFile((dataDir / "damaged.zip").string(), (dataDir / "d/").string()));
     EXPECT_FALSE(fs::exists(dataDir / "d" / "big.csv"));
     EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << logs.Dump();
+
+    // A good file from an earlier unzip survives a damaged entry of the same name.
+    WriteAll(dataDir / "d" / "big.csv", "earlier");
+    EXPECT_FALSE(ZipHelper::UnzipFile((dataDir / "damaged.zip").string(), (dataDir / "d/").string()));
+    EXPECT_EQ(ReadAll(dataDir / "d" / "big.csv"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / "d"), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+TEST_F(ArchiveTest, UnzipNeverWritesThroughLinksInTheDestination) {
+    const fs::path outside = dataDir / "outside";
+    fs::create_directories(outside);
+    WriteAll(outside / "victim.txt", "keep");
+    const fs::path out = dataDir / "out";
+    fs::create_directories(out);
+    fs::create_directory_symlink(outside, out / "sub");
+    fs::create_symlink(outside / "victim.txt", out / "file.txt");
+    const fs::path zipPath = dataDir / "links.zip";
+    MakeZip(zipPath, {{"sub/new.txt", "x"}, {"file.txt", "y"}, {"plain.txt", "z"}});
+
+    EXPECT_FALSE(ZipHelper::UnzipFile(zipPath.string(), out.string() + "/"));
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_EQ(ReadAll(outside / "victim.txt"), "keep");
+    EXPECT_EQ(ReadAll(out / "plain.txt"), "z");
+    EXPECT_EQ(logs.Count("is a link"), 2) << logs.Dump();
+}
+
+TEST_F(ArchiveTest, UnzipRefusesArchivesThatExpandPastTheLimit) {
+    const fs::path zipPath = dataDir / "big.zip";
+    MakeZip(zipPath, {{"a.bin", std::string(600000, 'a')}, {"b.bin", std::string(600000, 'b')}});
+    const fs::path out = dataDir / "out";
+    EXPECT_FALSE(ZipHelper::UnzipFile(zipPath.string(), out.string() + "/", 1000000));
+    EXPECT_FALSE(fs::exists(out / "a.bin"));
+    EXPECT_EQ(logs.Count("expands past the limit"), 1) << logs.Dump();
+    EXPECT_TRUE(ZipHelper::UnzipFile(zipPath.string(), out.string() + "/", 1200000));
+    EXPECT_EQ(fs::file_size(out / "b.bin"), 600000u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -132,7 +133,7 @@ TEST_F(CryptUtilsTest, LzmaOfAnEmptyFileRoundTrips) {
     EXPECT_EQ(fs::file_size(out), 0u);
 }
 
-TEST_F(CryptUtilsTest, BadLzmaInputFailsWithOneLineAndLeavesNoOutput) {
+TEST_F(CryptUtilsTest, BadLzmaInputFailsWithOneLineAndKeepsTheEarlierOutput) {
     const fs::path in = dataDir / "in.bin", packed = dataDir / "in.7z", out = dataDir / "out.bin";
     WriteAll(in, SampleData(200000));
     ASSERT_TRUE(CryptUtils::CompressFileLZMA(in.string(), packed.string()));
@@ -148,18 +149,38 @@ TEST_F(CryptUtilsTest, BadLzmaInputFailsWithOneLineAndLeavesNoOutput) {
         logs.Clear();
         const fs::path bad = dataDir / "bad.7z";
         WriteAll(bad, bytes);
-        WriteAll(out, "stale");
+        WriteAll(out, "earlier");
         EXPECT_FALSE(CryptUtils::DecompressFileLZMA(bad.string(), out.string())) << label;
-        EXPECT_FALSE(fs::exists(out)) << label;
+        EXPECT_EQ(ReadAll(out), "earlier") << label;
         EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << label << "\n" << logs.Dump();
     }
 
-    logs.Clear();
-    EXPECT_FALSE(CryptUtils::CompressFileLZMA((dataDir / "missing").string(), out.string()));
-    EXPECT_EQ(logs.Count(engine::LogType::Error), 1);
+    // A missing input leaves an earlier result alone, in both directions.
+    for (bool compress : {true, false}) {
+        logs.Clear();
+        const std::string missing = (dataDir / "missing").string();
+        EXPECT_FALSE(compress ? CryptUtils::CompressFileLZMA(missing, out.string())
+                              : CryptUtils::DecompressFileLZMA(missing, out.string()));
+        EXPECT_EQ(ReadAll(out), "earlier");
+        EXPECT_EQ(logs.Count(engine::LogType::Error), 1);
+    }
+    // Nothing is left beside the target.
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+        EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+    }
     // Decoding onto its own input would truncate the input first.
     EXPECT_FALSE(CryptUtils::DecompressFileLZMA(packed.string(), packed.string()));
     EXPECT_EQ(ReadAll(packed), whole);
+}
+
+TEST_F(CryptUtilsTest, LzmaDictionaryBeyondTheMemoryLimitIsRefused) {
+    // 30 bytes whose header asks for a 4 GiB dictionary.
+    std::string bomb = std::string("\x5D\xFF\xFF\xFF\xFF", 5) + std::string("\x10\0\0\0\0\0\0\0", 8) + std::string(17, '\0');
+    const fs::path bad = dataDir / "bomb.7z", out = dataDir / "bomb";
+    WriteAll(bad, bomb);
+    EXPECT_FALSE(CryptUtils::DecompressFileLZMA(bad.string(), out.string()));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(logs.Count("memory limit"), 1) << logs.Dump();
 }
 
 TEST_F(CryptUtilsTest, CiphersMatchKnownVectorsAndRoundTrip) {
@@ -251,6 +272,15 @@ TEST_F(CryptUtilsAsyncTest, EachMd5JobReportsItsOwnResult) {
     EXPECT_TRUE(CryptUtils::lastMd5Value == first || CryptUtils::lastMd5Value == second);
     Step();
     EXPECT_EQ(engine::GameObject::Find("__MD5Thread__"), nullptr);
+}
+
+TEST_F(CryptUtilsAsyncTest, Md5OfAFileThatCannotBeReadStillCallsBackEmpty) {
+    std::optional<std::string> result;
+    CryptUtils::lastMd5Value = "earlier";
+    CryptUtils::Md5FromFileAsyn((dataDir / "missing").string(), [&](const std::string& md5) { result = md5; });
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, "");
+    EXPECT_EQ(CryptUtils::lastMd5Value, "");
 }
 
 TEST_F(CryptUtilsAsyncTest, LzmaJobsCallBackWithTheirKey) {

@@ -330,6 +330,30 @@ TEST_F(FileHelperTest, PropertyListsReadAsXmlOrBinary) {
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0) << logs.Dump();
 }
 
+TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
+    struct Case {
+        std::string label, bytes, reason;
+    };
+    std::string deepest = "<plist version=\"1.0\">";
+    for (int i = 0; i < 100000; ++i) deepest += "<array>";
+    for (int i = 0; i < 100000; ++i) deepest += "</array>";
+    deepest += "</plist>";
+    const std::vector<Case> cases = {
+        {"deep", ReadAll(testsupport::Fixture("plist/deep.plist")), "nested deeper"},
+        {"deepest", deepest, "nested deeper"},
+        {"NUL in a key", ReadAll(testsupport::Fixture("plist/nul-in-key.plist")), "NUL byte"},
+        {"NUL in a text", ReadAll(testsupport::Fixture("plist/nul-in-string.plist")), "NUL byte"},
+    };
+    for (const Case& c : cases) {
+        logs.Clear();
+        EXPECT_TRUE(FileHelper::ParsePlist(c.bytes).is_null()) << c.label;
+        EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << c.label << logs.Dump();
+        EXPECT_EQ(logs.Count(c.reason), 1) << c.label << logs.Dump();
+    }
+    // The binary form keeps texts by length; the library cuts one at its NUL byte.
+    EXPECT_EQ(FileHelper::ParsePlist(ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")))[0]["ConfigId"], "x");
+}
+
 TEST_F(FileHelperTest, BadPropertyListsGiveNullWithOneLine) {
     WriteAll(streaming / "arr.plist", "<plist version=\"1.0\"><array><string>a</string></array></plist>");
     WriteAll(streaming / "bad.plist", "this is not a property list");

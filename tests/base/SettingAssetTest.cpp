@@ -36,7 +36,15 @@ TEST_F(SettingAssetTest, PackagedAssetHoldsTheDefaults) {
     auto settings = SettingReader::ScriptableObject();
     ASSERT_NE(settings, nullptr) << logs.Dump();
     SettingAsset fresh;
-    fresh.channels = settings->channels;  // the packaged file lists the build's channel
+    // The packaged file supplies the build's channel and its service addresses and keys.
+    fresh.channels = settings->channels;
+    fresh.CopperHearthBaseUrl = settings->CopperHearthBaseUrl;
+    fresh.CopperHearthAppKey = settings->CopperHearthAppKey;
+    fresh.AdjustGooglePlayToken = settings->AdjustGooglePlayToken;
+    fresh.GameAnalyticsIosGameKey = settings->GameAnalyticsIosGameKey;
+    fresh.GameAnalyticsIosSecretKey = settings->GameAnalyticsIosSecretKey;
+    fresh.GameAnalyticsAndroidGameKey = settings->GameAnalyticsAndroidGameKey;
+    fresh.GameAnalyticsAndroidSecretKey = settings->GameAnalyticsAndroidSecretKey;
     EXPECT_EQ(engine::JsonMapper::ToJson(*settings), engine::JsonMapper::ToJson(fresh));
     EXPECT_EQ(settings->Language, engine::SystemLanguage::English);
     EXPECT_EQ(settings->code1, "新广出审【0000】9999号");

@@ -16,7 +16,12 @@ public:
     void Dispose() override { ++disposes; }
 };
 
-class SingletonTest : public testsupport::EngineTest {};
+class PlainProbe;
+
+class SingletonTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override;
+};
 
 TEST_F(SingletonTest, InstanceCreatesOneObjectUnderBoot) {
     DownloaderProbe* a = DownloaderProbe::Instance();
@@ -80,6 +85,12 @@ public:
     void Init() override { ++inits; }
     void Dispose() override {}
 };
+
+void SingletonTest::SetUp() {
+    EngineTest::SetUp();
+    DownloaderProbe::inits = DownloaderProbe::disposes = 0;
+    PlainProbe::inits = 0;
+}
 
 TEST_F(SingletonTest, PlainSingletonIsMadeOnFirstUseAndReleased) {
     auto a = PlainProbe::Instance();

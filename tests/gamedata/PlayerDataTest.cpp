@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "gamedata/PlayerData.h"
 #include "gamedata/tables/StoreTemplate.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -20,6 +23,25 @@ constexpr const char* kFirstRunSkins = R"({"OwnSkinList":[7,14],"CurrentBoySkinI
 constexpr const char* kFirstRunPets = R"({"OwnPetList":[],"CurrentPetIndex":0})";
 
 struct Listener : engine::Object {};
+
+// Transactions committed to the store's write-ahead log so far: frames of the log's
+// current generation that end a commit.
+int CommitsInLog(const std::filesystem::path& db) {
+    const std::string wal = testsupport::ReadAll(db.string() + "-wal");
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(wal[at + i]);
+        return v;
+    };
+    if (wal.size() < 32) return 0;
+    const std::size_t pageSize = be32(8);
+    int commits = 0;
+    for (std::size_t at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize) {
+        if (be32(at + 8) != be32(16) || be32(at + 12) != be32(20)) break;
+        if (be32(at + 4) != 0) ++commits;
+    }
+    return commits;
+}
 
 class PlayerDataTest : public testsupport::EngineTest {
 protected:
@@ -221,6 +243,43 @@ TEST_F(PlayerDataTest, DressingNotifiesOnlyOnChangeAndAlwaysCallsBack) {
     EXPECT_EQ(PlayerData::GetCurrentBoySkinIndex(), 27);
     EXPECT_EQ(PlayerPrefs::GetString("PetInfoJson"), R"({"OwnPetList":[8],"CurrentPetIndex":8})");
     EXPECT_EQ(callbacks, 8);
+}
+
+TEST_F(PlayerDataTest, EachMultiKeyChangeIsOneTransaction) {
+    PlayerData::Init();
+    PlayerData::SetCurrentLevelIndex(240);
+    const auto file = PlayerPrefs::FilePath();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"advance past the last level", [] { PlayerData::SetCurrentLevelIndexNext(); }},
+        {"bundle purchase", [] { PlayerData::BuyIap(StoreTemplate::Tem("ShopBundle")); }},
+        {"new outfit", [] { PlayerData::GetNewSkin(9); }},
+    };
+    for (const Case& c : cases) {
+        const int before = CommitsInLog(file);
+        c.change();
+        EXPECT_EQ(CommitsInLog(file) - before, 1) << c.what;
+    }
+    EXPECT_EQ(PlayerData::CurrentLevelIndex(), 1);
+    EXPECT_EQ(PlayerData::LevelClearCount(), 1);
+    EXPECT_EQ(PlayerData::MaxUnlockLevel(), 241);
+}
+
+TEST_F(PlayerDataTest, OutfitRecordDressingNoKnownClothIsSetAside) {
+    for (const char* stored : {"{}", R"({"OwnSkinList":[7],"CurrentBoySkinIndex":7,"CurrentGirlSkinIndex":999})"}) {
+        PlayerData::ResetData();
+        logs.Clear();
+        PlayerPrefs::SetInt("First_Run", 1);
+        PlayerPrefs::SetString("SkinInfoJson", stored);
+        PlayerData::Init();
+        EXPECT_EQ(PlayerPrefs::GetString("SkinInfoJson_Unreadable"), stored);
+        EXPECT_EQ(PlayerPrefs::GetString("SkinInfoJson"), kFirstRunSkins) << stored;
+        EXPECT_EQ(PlayerData::GetCurrentGirlSkinIndex(), 14) << stored;
+        EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << logs.Dump();
+    }
 }
 
 TEST_F(PlayerDataTest, BuyingProducts) {

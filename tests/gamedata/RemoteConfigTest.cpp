@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/RemoteConfig.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ TEST_F(RemoteConfigTest, IntValueComesFromRemoteThenDefaultThenZero) {
         {"2.5", 22, "Remote Value Not A Whole Number : [interstitial_timer, 2.5]"},
         {"abc", 22, "Remote Value Not A Whole Number"},
         {"99999999999", 22, "Remote Value Not A Whole Number"},
+        {"+7", 7, "Remote Value Found"},
+        {"+-5", 22, "Remote Value Not A Whole Number : [interstitial_timer, +-5]"},
+        {"-+5", 22, "Remote Value Not A Whole Number"},
     };
     for (const Case& c : cases) {
         logs.Clear();
@@ -73,6 +77,8 @@ TEST_F(RemoteConfigTest, FloatValues) {
     PlayerPrefs::SetString("rmtcfg_interstitial_timer", "12.5");
     EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 12.5f);
     PlayerPrefs::SetString("rmtcfg_interstitial_timer", "soon");
+    EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 22.f);
+    PlayerPrefs::SetString("rmtcfg_interstitial_timer", "+-2.5");
     EXPECT_FLOAT_EQ(RemoteConfig::GetRemoteConfigFloatValue("interstitial_timer"), 22.f);
 }
 
@@ -108,6 +114,15 @@ TEST_F(RemoteConfigTest, InitedFlag) {
     EXPECT_FALSE(RemoteConfig::IsInited());
     PlayerPrefs::SetInt("rmtcfg_inited", 1);
     EXPECT_TRUE(RemoteConfig::IsInited());
+}
+
+TEST_F(RemoteConfigTest, DefaultsWithNulBytesAreRefusedOrReadSafely) {
+    std::map<std::string, std::string> out;
+    EXPECT_FALSE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.plist")), out));
+    EXPECT_EQ(logs.Count("NUL byte"), 1) << logs.Dump();
+    // The binary form reads without harm: the library cuts the text at its NUL byte.
+    EXPECT_TRUE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")), out));
+    EXPECT_EQ(out["x"], "1");
 }
 
 }  // namespace

@@ -271,6 +271,16 @@ TEST_F(QZEngineHelperTest, FileListing) {
     EXPECT_FALSE(QZEngineHelper::IsDirTestPassed("x/skip", &exclude));
 }
 
+TEST_F(QZEngineHelperTest, FileListingDoesNotFollowFolderLinks) {
+    const fs::path root = dataDir / "tree";
+    Write(root / "sub" / "b.txt", "");
+    fs::create_directory_symlink(root, root / "sub" / "loop");  // back to an ancestor
+    fs::create_directory_symlink(root / "sub", root / "again");
+    const auto& paths = QZEngineHelper::QueryAllFilePaths(root.string(), false, nullptr);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(fs::relative(paths[0], root).string(), "sub/b.txt");
+}
+
 TEST_F(QZEngineHelperTest, ReadFileAllTextFromFiles) {
     Write(dataDir / "plain.txt", "\xEF\xBB\xBFhello\nworld");
     Write(dataDir / "latin.txt", "caf\xE9");

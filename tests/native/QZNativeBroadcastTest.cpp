@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/TypeRegistry.h"
 #include "tests/native/NativeTestBase.h"
 
@@ -16,7 +18,9 @@ public:
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(NoticeTarget, engine::Component) { t.Method("OnNativeNotice", &NoticeTarget::OnNativeNotice); }
+ENGINE_REGISTER_COMPONENT(NoticeTarget, engine::Component) {
+    t.Message("OnNativeNotice", &NoticeTarget::OnNativeNotice).Method("Wipe", &NoticeTarget::Wipe);
+}
 
 namespace {
 
@@ -61,6 +65,15 @@ TEST_F(QZNativeBroadcastTest, NamesNotRegisteredForMessagesAreLoggedAndIgnored) 
     EXPECT_TRUE(a->got.empty());
     EXPECT_EQ(logs.Count("\"Wipe\" is not a message"), 1) << logs.Dump();
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(QZNativeBroadcastTest, EngineComponentsMethodsAreOutOfReach) {
+    auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+    music->SetClip(engine::AudioClip::Create("song", engine::AudioData{std::vector<float>(44100 * 10, 0.f), 1, 44100}));
+    music->Play();
+    for (const char* name : {"Stop", "Pause"}) Bridge()->Native_Callback(std::string("0#$#") + name + ",#$#56");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(logs.Count("is not a message any object takes"), 2) << logs.Dump();
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"0#$##$#74", {}},
         {"0#$#3#$#122", {"AdsClick:3"}},
         {"0#$#three#$#122", {}, kUnchanged, 1},
+        {"0#$#+-3#$#122", {}, kUnchanged, 1},
         {"0#$#sub#$#127", {"Subscription:sub"}},
         {"0#$#no money#$#129", {"IapFail:no money"}},
         {"0#$##$#131", {"Consent"}},
@@ -84,7 +85,7 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"+7#$#v#$#9999", {"kept:7:v"}},
         // Broadcast without a comma.
         {"0#$#nocomma#$#56", {}},
-        // Not three fields: dropped silently, also when the value holds the separator.
+        // Not three fields: dropped with a warning, also when the value holds the separator.
         {"", {}},
         {"1#$#v", {}},
         {"1#$#a#$#b#$#53", {}},
@@ -94,6 +95,10 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
         {"1#$#v#$#5 3", {}, kUnchanged, 1},
         {"1#$#v#$#53.0", {}, kUnchanged, 1},
         {"1#$#v#$#99999999999", {}, kUnchanged, 1},
+        // One optional sign only.
+        {"+-7#$#v#$#71", {}, kUnchanged, 1},
+        {"1#$#v#$#+-53", {}, kUnchanged, 1},
+        {"1#$#v#$#-+53", {}, kUnchanged, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -109,10 +114,29 @@ TEST_F(QZNativeCallbackTest, DispatchTable) {
     EXPECT_FALSE(Bridge()->IsRewardItemUnlocked("never shown"));
 }
 
-TEST_F(QZNativeCallbackTest, HandlersThatAreNotSetAreSkippedAndStillHandled) {
-    for (int action : {53, 54, 55, 68, 69, 70, 109, 119, 120, 121, 122, 127, 129, 131, 141, 142, 8002, 8003}) {
-        Bridge()->Native_Callback("0#$#1#$#" + std::to_string(action));
+TEST_F(QZNativeCallbackTest, MessagesOfOtherFieldCountsAreDroppedWithOneWarning) {
+    RecordEverything();
+    // A flood of separators is refused after the fourth field, not split whole.
+    std::string flood;
+    for (int i = 0; i < 4 << 20; ++i) flood += "#$#";
+    for (const std::string& message : {std::string(""), std::string("1#$#v"), std::string("1#$#a#$#b#$#53"), flood}) {
+        logs.Clear();
+        Bridge()->Native_Callback(message);
+        EXPECT_TRUE(fired.empty());
+        EXPECT_EQ(logs.Count("not a message of three fields"), 1) << message.substr(0, 20);
+        EXPECT_LT(logs.Dump().size(), 400u);
     }
+}
+
+TEST_F(QZNativeCallbackTest, HandlersThatAreNotSetAreSkippedAndStillHandled) {
+    // A handled callback never reaches the kept one; an unhandled one does.
+    std::vector<int> reachedKept;
+    Bridge()->last_callback_delegate = [&](int tag, const std::string&) { reachedKept.push_back(tag); };
+    for (int action : {53, 54, 55, 68, 69, 70, 109, 119, 120, 121, 122, 127, 129, 131, 141, 142, 8002, 8003}) {
+        Bridge()->Native_Callback(std::to_string(action) + "#$#1#$#" + std::to_string(action));
+    }
+    Bridge()->Native_Callback("7#$#1#$#999");
+    EXPECT_EQ(reachedKept, std::vector<int>{7});
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0) << logs.Dump();
     EXPECT_TRUE(Bridge()->IsRewardItemUnlocked("")) << "53 before any rewarded video unlocks the empty key";
 }

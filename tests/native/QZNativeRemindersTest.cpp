@@ -53,6 +53,16 @@ protected:
 constexpr long long H = 3600;
 constexpr long long D = 86400;
 
+TEST_F(QZNativeRemindersTest, WaitsTravelAsPlainDigits) {
+    for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
+             {600000.f, "600000"}, {86400.f, "86400"}, {1e7f, "10000000"}, {0.f, "0"}, {2.5f, "2.5"}}) {
+        fake->ClearCalls();
+        Bridge()->AddLocalNotification("t", seconds, false, "s");
+        ASSERT_EQ(fake->BridgeCalls(50).size(), 1u);
+        EXPECT_EQ(fake->BridgeCalls(50)[0].param(), "t|" + text + "|0|s");
+    }
+}
+
 TEST_F(QZNativeRemindersTest, SevenRemindersInOrderWithTheirTexts) {
     SetLocal(10, 0, 0);
     const auto sent = Schedule();

@@ -73,12 +73,14 @@ TEST_F(QZNativeVariantsTest, FixedBannerSizes) {
 }
 
 TEST_F(QZNativeVariantsTest, IosReminderSoundOnlyWhenTheFileIsBesideTheDataFolder) {
+    std::filesystem::create_directories(dataDir / "app" / "Data");
+    engine::Application::SetDataPath(dataDir / "app" / "Data");
     Recording<TARVI::QZNative_IOS> ios;
     ios.AddLocalNotification("hi", 60.f, false, "notifi.mp3");
-    std::ofstream(engine::Application::dataPath().parent_path() / "notifi.mp3") << "x";
+    std::ofstream(dataDir / "app" / "notifi.mp3") << "x";
     ios.AddLocalNotification("hi", 60.f, true, "notifi.mp3");
+    engine::Application::SetDataPath({});
     EXPECT_EQ(ios.sent, (std::vector<std::pair<int, std::string>>{{50, "hi|60|0|"}, {50, "hi|60|1|notifi.mp3"}}));
-    std::filesystem::remove(engine::Application::dataPath().parent_path() / "notifi.mp3");
 }
 
 TEST_F(QZNativeVariantsTest, WebGlChannelFromThePlatformName) {

@@ -34,7 +34,14 @@ ENGINE_REGISTER_COMPONENT(CountingRoot, YHApplication) {}
 
 namespace {
 
-class YHApplicationTest : public NativeTestBase {};
+class YHApplicationTest : public NativeTestBase {
+protected:
+    void SetUp() override {
+        NativeTestBase::SetUp();
+        CountingRoot::derivedAwakeSteps = 0;
+        CountingRoot::applicationStarts = 0;
+    }
+};
 
 TEST_F(YHApplicationTest, FirstRootRegistersRenamesAndAddsTheSoundPlayer) {
     auto* root = engine::GameObject::Create("Boot")->AddComponent<CountingRoot>();

@@ -4,7 +4,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "platform/BridgeProtocol.h"
 
-ENGINE_REGISTER_COMPONENT(CallbackSink, engine::Component) { t.Method("Native_Callback", &CallbackSink::Native_Callback); }
+ENGINE_REGISTER_COMPONENT(CallbackSink, engine::Component) { t.Message("Native_Callback", &CallbackSink::Native_Callback); }
 
 CallbackSink* CallbackSink::Create() {
     auto* go = engine::GameObject::Create(platform::BridgeProtocol::kCallbackObject);

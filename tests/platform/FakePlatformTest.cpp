@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/Engine.h"
 #include "platform/NativeClass.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeObject.h"
@@ -96,6 +97,18 @@ TEST(PlatformTest, WithoutAnInstalledSideEveryCallIsNull) {
     EXPECT_TRUE(platform::NativeClass("any.Class").CallStatic("m", {1, 2.5f, "x"}).IsNull());
     EXPECT_EQ(platform::Platform::Side().CurrentActivity(), nullptr);
     EXPECT_EQ(platform::NativeClass("any.Class").New(), nullptr);
+}
+
+TEST_F(FakePlatformTest, DelayedCallbacksStillArriveAfterAnEngineRestart) {
+    fake->SendMessage("_QZLibraryEngine_", "Native_Callback", "before", 1, 1);
+    Step(3);
+    ASSERT_EQ(sink->received, std::vector<std::string>{"before"});
+    engine::Engine::Shutdown();
+
+    sink = CallbackSink::Create();
+    fake->SendMessage("_QZLibraryEngine_", "Native_Callback", "after", 1, 1);
+    Step(3);
+    EXPECT_EQ(sink->received, std::vector<std::string>{"after"});
 }
 
 }  // namespace

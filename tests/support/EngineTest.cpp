@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "tests/support/GameState.h"
 
 namespace testsupport {
 
@@ -71,6 +72,7 @@ std::atomic<int> gCounter{0};
 
 void EngineTest::SetUp() {
     engine::Engine::MarkMainThread();
+    ResetGameState();
     engine::Debug::SetEnabled(true);
     engine::Debug::SetEcho(std::getenv("MV_TEST_LOG") != nullptr);
     logs.Start();
@@ -81,6 +83,7 @@ void EngineTest::SetUp() {
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataDir(dataDir);
     engine::Application::SetStreamingAssetsPath(AssetsDir() / "StreamingAssets");
+    engine::Application::SetDataPath({});
     engine::Resources::SetRoot(AssetsDir() / "Resources");
     engine::ProjectSettings::Load();
 
@@ -94,7 +97,9 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     engine::Engine::Shutdown();
     engine::PlayerPrefs::CloseWithoutSaving();
+    engine::PlayerPrefs::Open({});  // the next test's store is in its own data folder
     engine::Resources::ClearCache();
+    ResetGameState();
     logs.Stop();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

@@ -20,6 +20,10 @@ struct LogLine {
 
 class LogCapture {
 public:
+    LogCapture() = default;
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    ~LogCapture() { Stop(); }
     void Start();
     void Stop();
     std::vector<LogLine> Lines() const;

@@ -52,6 +52,14 @@ protected:
     }
 };
 
+TEST_F(SdlBackendTest, OpeningAndClosingSaysOnceWhetherSoundIsOn) {
+    ASSERT_TRUE(engine::Audio::UseSdlBackend()) << logs.Dump();
+    engine::Audio::UseNullBackend();
+    EXPECT_EQ(logs.Count("Audio:"), 1) << logs.Dump();
+    EXPECT_EQ(logs.Count("Audio: sound "), 1) << logs.Dump();
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 0) << logs.Dump();
+}
+
 TEST_F(SdlBackendTest, LowPassFilterTakesTheHighFrequenciesOut) {
     auto sdl = engine::SdlAudioBackend::Open();
     ASSERT_NE(sdl, nullptr) << logs.Dump();

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -383,6 +385,21 @@ TEST_F(ContentTest, SceneFileFaultsLogOneErrorAndReturnFalse) {
     EXPECT_EQ(Content::LoadPrefab("Gears/Nope"), nullptr);
     EXPECT_EQ(logs.Count(LogType::Error), 1) << logs.Dump();
     EXPECT_TRUE(logs.Contains("Gears/Nope"));
+}
+
+TEST_F(ContentTest, DeepNestingIsCutAtTheBoundWithOneError) {
+    const std::filesystem::path root = dataDir / "res";
+    std::string scene;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) scene += R"({"name":"n","children":[)";
+    scene += R"({"name":"leaf"})";
+    for (int i = 0; i < depth; ++i) scene += "]}";
+    testsupport::WriteAll(root / "Scenes" / "Deep.json", R"({"objects":[)" + scene + "]}");
+    UseResourceRoot(root);
+    EXPECT_TRUE(Content::LoadSceneObjects("Deep"));
+    EXPECT_EQ(Errors().size(), 1u) << logs.Dump().substr(0, 2000);
+    EXPECT_EQ(logs.Count("nested deeper than 256 levels"), 1);
+    EXPECT_EQ(GameObject::Find("leaf"), nullptr);
 }
 
 TEST_F(ContentTest, SceneWithBadItemsLoadsTheRestWithOneErrorEach) {

@@ -114,6 +114,27 @@ TEST_F(JsonMapperTest, ToJsonKeepsDeclarationOrderAndRoundTrips) {
     EXPECT_EQ(logs.Count(LogType::Error), 0) << logs.Dump();
 }
 
+TEST_F(JsonMapperTest, NumbersOutsideAFieldsRangeAreRefusedWithALogLine) {
+    for (const char* number : {"99999999999", "-99999999999", "18446744073709551615", "123456789012345678901234567890",
+                               "1e30", "-1e300", "3e9"}) {
+        logs.Clear();
+        auto back = JsonMapper::FromJson<MtSkinInfo>(std::string(R"({"CurrentBoySkinIndex":)") + number + "}");
+        EXPECT_TRUE(!back || back->CurrentBoySkinIndex == 7) << number;
+        EXPECT_GE(logs.Count("out of range"), 1) << number << logs.Dump();
+    }
+    for (const char* text : {R"({"Version":-1})", R"({"Ratio":1e300})", R"({"Tint":[1e300,0,0,1]})"}) {
+        logs.Clear();
+        auto manifest = JsonMapper::FromJson<MtManifest>(text);
+        EXPECT_TRUE(!manifest || (manifest->Version == 0u && !manifest->Ratio)) << text;
+        EXPECT_EQ(logs.Count("out of range"), 1) << text << logs.Dump();
+    }
+    // In range, also as a whole float, still reads.
+    auto fine = JsonMapper::FromJson<MtSkinInfo>(R"({"CurrentBoySkinIndex":2147483647,"CurrentGirlSkinIndex":3.0})");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->CurrentBoySkinIndex, 2147483647);
+    EXPECT_EQ(fine->CurrentGirlSkinIndex, 3);
+}
+
 TEST_F(JsonMapperTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     auto m = JsonMapper::FromJson<MtManifest>(R"({"Version":2,"Other":[1,2],"AssetBundles":{"a":{"Size":5}}})");
     ASSERT_TRUE(m) << logs.Dump();

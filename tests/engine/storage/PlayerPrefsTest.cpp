@@ -1,7 +1,11 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -206,5 +210,138 @@ TEST_P(CorruptPrefsTest, FileIsKeptAsideAndAFreshStoreUsed) {
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefsTest,
                          ::testing::Values(CorruptCase{"NotADatabase", WriteGarbage}, CorruptCase{"WrongSchema", WriteWrongSchema}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Overwrites the first page of the named b-tree (the key index, or the table) in the
+// closed file with noise, as a bad sector would.
+void DamagePageOf(const fs::path& file, const char* what) {
+    sqlite3* db = nullptr;
+    int page = 0, pageSize = 4096;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE ") + what;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        page = sqlite3_column_int(stmt, 0);
+        pageSize = sqlite3_column_int(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_GT(page, 1);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+    const std::string noise(static_cast<std::size_t>(pageSize), '\x5A');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+}
+
+int Asides(const fs::path& dir) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        n += name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm") ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(PlayerPrefsTest, DamagedIndexIsFoundAtOpenAndEveryRowCarriedOver) {
+    PlayerPrefs::Open(file);
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    PlayerPrefs::Close();
+    DamagePageOf(file, "type = 'index'");
+
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(logs.Count("is corrupt (quick_check"), 1) << logs.Dump();
+    EXPECT_EQ(Asides(dataDir), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("key399"), std::string(40, 'a' + 399 % 26));
+    // The fresh store takes saves again, and already holds the carried rows.
+    PlayerPrefs::SetInt("later", 7);
+    PlayerPrefs::Save();
+    EXPECT_EQ(Errors(), 1) << logs.Dump();
+    EXPECT_EQ(StoredRows(), 401);
+}
+
+TEST_F(PlayerPrefsTest, DamagedTableKeepsTheRowsThatStillRead) {
+    PlayerPrefs::Open(file);
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'b'));
+    PlayerPrefs::Close();
+    DamagePageOf(file, "type = 'table' AND name = 'prefs'");
+
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(logs.Count("is corrupt"), 1) << logs.Dump();
+    EXPECT_EQ(Asides(dataDir), 1);
+    PlayerPrefs::Close();
+    logs.Clear();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(Errors(), 0) << "the fresh store opens clean: " << logs.Dump();
+}
+
+TEST_F(PlayerPrefsTest, SaveRefusedForDamageSetsTheFileAsideAtOnce) {
+    PlayerPrefs::Open(file);
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetInt("key" + std::to_string(i), i);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(file);
+    DamagePageOf(file, "type = 'index'");
+    // Another connection's commit makes this one read its pages from the file again.
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    sqlite3_exec(other, "CREATE TABLE other (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    PlayerPrefs::SetInt("key5", 500);
+    PlayerPrefs::Save();
+    EXPECT_EQ(logs.Count("is corrupt"), 1) << logs.Dump();
+    EXPECT_EQ(Asides(dataDir), 1);
+    PlayerPrefs::CloseWithoutSaving();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("key5"), 500);
+    EXPECT_EQ(PlayerPrefs::GetInt("key399"), 399);
+}
+
+// Sets or clears the immutable attribute; false where the file system or the process
+// cannot (then a read-only mode stands in where the process is not all-powerful).
+bool SetImmutable(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(PlayerPrefsTest, ReadOnlyStorageKeepsTheProgressAndSaysSoOnce) {
+    const fs::path dir = dataDir / "ro";
+    file = dir / "prefs.sqlite";
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("level", 42);
+    PlayerPrefs::Close();
+
+    const bool immutable = SetImmutable(file, true) && SetImmutable(dir, true);
+    if (!immutable) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    // Writable again however the test ends, so the data folder can be removed.
+    struct Restore {
+        fs::path dir, file;
+        ~Restore() {
+            SetImmutable(dir, false);
+            SetImmutable(file, false);
+            std::error_code ec;
+            fs::permissions(dir, fs::perms::owner_all, ec);
+        }
+    } restore{dir, file};
+    const bool writable = ::access(dir.c_str(), W_OK) == 0 && !immutable;
+    if (writable) GTEST_SKIP() << "this process can write everywhere";
+
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 42);
+    PlayerPrefs::SetInt("level", 43);
+    PlayerPrefs::Save();
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 43);
+    EXPECT_EQ(logs.Count("changes cannot be saved"), 1) << logs.Dump();
+    EXPECT_EQ(Errors(), 1) << logs.Dump();
+    PlayerPrefs::CloseWithoutSaving();
+    EXPECT_EQ(Asides(dir), 0);
+}
 
 }  // namespace

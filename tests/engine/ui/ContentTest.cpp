@@ -63,9 +63,10 @@ TEST_F(UiContentTest, WindowTemplateBuildsItsElementsWithFieldsAndAssets) {
     image->SetNativeSize();
     EXPECT_EQ(iconRt->sizeDelta(), engine::Vector2(8, 4));
 
-    EXPECT_EQ(go->transform()->Find("Missing")->gameObject()->GetComponent<engine::Image>()->sprite(), nullptr);
+    // What is missing is drawn as the magenta placeholder.
+    EXPECT_EQ(go->transform()->Find("Missing")->gameObject()->GetComponent<engine::Image>()->sprite(), engine::Sprite::MissingPlaceholder());
     EXPECT_EQ(logs.Count("UI/nothing"), 1) << logs.Dump();
-    EXPECT_EQ(go->transform()->Find("Broken")->gameObject()->GetComponent<engine::Image>()->sprite(), nullptr);
+    EXPECT_EQ(go->transform()->Find("Broken")->gameObject()->GetComponent<engine::Image>()->sprite(), engine::Sprite::MissingPlaceholder());
     EXPECT_EQ(logs.Count("broken.png is not a readable image"), 1) << logs.Dump();
 
     auto* label = go->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();

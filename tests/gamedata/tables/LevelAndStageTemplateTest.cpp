@@ -74,6 +74,9 @@ TEST(LevelTemplateTest, RowsKeysAndWholeColumns) {
 TEST(LevelTemplateTest, LookupsByNumberAndText) {
     EXPECT_EQ(LevelTemplate::Tem(2003), LevelTemplate::Tem("2003"));
     EXPECT_EQ(LevelTemplate::Tem(7), LevelTemplate::Tem(std::string("7")));
+    // A character key is its text, not its character code ('7' is 55).
+    EXPECT_EQ(LevelTemplate::Tem('7'), LevelTemplate::Tem(7));
+    EXPECT_NE(LevelTemplate::Tem('7'), LevelTemplate::Tem(55));
     for (const char* missing : {"0", "241", "", "-1", "abc", "07", "1:"}) {
         EXPECT_EQ(LevelTemplate::Tem(missing), nullptr) << missing;
     }

@@ -1,0 +1,135 @@
+#include "gamedata/PreloadResourceData.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/Texture2D.h"
+#include "gamedata/CommonHelper.h"
+#include "gamedata/PlayerData.h"
+#include "gamedata/tables/ClothTemplate.h"
+#include "gamedata/tables/PetTemplate.h"
+#include "gamedata/tables/RewardSkinTemplate.h"
+#include "gamedata/tables/StageTemplate.h"
+
+namespace {
+bool BodyChangeAB() { return PlayerData::change_body_normal_level || PlayerData::change_body_normal_level_win; }
+}  // namespace
+
+void PreloadResourceData::InitData() {
+    if (IsInit) return;
+    LoadPrefab();
+    LoadClothConfigData();
+    LoadPetConfigData();
+    LoadStageConfigData();
+    LoadRewardSkinConfigData();
+    IsInit = true;
+}
+
+void PreloadResourceData::LoadPrefab() {
+    struct Entry {
+        PrefabPtr* field;
+        const char* path;
+    };
+    const Entry entries[] = {
+        {&ShootRewardBagPrefab, "SceneObj/HandBag"},
+        {&ShootBagPrefab, "SceneObj/Heart"},
+        {&HeavenBagPrefab, "SceneObj/gold_heart"},
+        {&HellBagPrefab, "SceneObj/fire_ball"},
+        {&HitEffectPrefab, "Particles/Effect_Hit"},
+        {&LoveFinishedEffectPrefab, "Particles/Effect_Hit_2"},
+        {&EatFoodEffectPrefab, "Particles/Effect_Eat"},
+        {&GlassBoxBrokenEffectPrefab, "Particles/Effect_Trap_2"},
+        {&GlassWallBrokenEffectPrefab, "Particles/Ting01_T04"},
+        {&BeneficialBlanket, "SceneObj/BeneficialBlanket"},
+        {&HarmfulBlanket, "SceneObj/HarmfulBlanket"},
+        {&HateEmojiPrefab, "Particles/Emoji_Hate"},
+        {&LoveEmojiPrefab, "Particles/Emoji_Love"},
+        {&BalloonBrokenPrefab, "Particles/Effect_Trap_10"},
+        {&SkinItemPrefab, "UI/Prefab/ShopViewItem/SkinItem"},
+        {&IapShopItemPrefab, "UI/Prefab/IapShopViewItem/ShopItem"},
+        {&PetItemPrefab, "UI/Prefab/ShopViewItem/PetItem"},
+        {&LevelTipItemPrefab, "UI/Prefab/TapViewItem/LevelTipItem"},
+        {&LevelItemPrefab, "UI/Prefab/LevelViewItem/LevelItem"},
+        {&FlyCoinPrefab, "UI/Prefab/GameViewItem/FlyCoin"},
+        {&LoveBuffEffectPrefab, "Particles/buff_aixin"},
+    };
+    // A missing template leaves its field null; whoever instantiates it then says so.
+    for (const Entry& e : entries) {
+        *e.field = engine::Resources::Exists(e.path, typeid(engine::Prefab)) ? engine::Content::LoadPrefab(e.path) : nullptr;
+    }
+    VideoDefaultTexture = engine::Resources::Exists("RenderTexture/VideoDefault", typeid(engine::Texture2D))
+                              ? engine::Resources::Load<engine::Texture2D>("RenderTexture/VideoDefault")
+                              : nullptr;
+}
+
+void PreloadResourceData::LoadClothConfigData() {
+    ClothList.clear();
+    for (const ClothTemplate& row : ClothTemplate::Dic()) {
+        if (row.GetWay != 0) ClothList.push_back(std::stoi(row.key));
+    }
+}
+
+void PreloadResourceData::LoadPetConfigData() {
+    PetList.clear();
+    for (const PetTemplate& row : PetTemplate::Dic()) {
+        if (row.GetWay != 0) PetList.push_back(std::stoi(row.key));
+    }
+}
+
+void PreloadResourceData::LoadStageConfigData() {
+    StageDic.clear();
+    const bool ab = BodyChangeAB();
+    for (const StageTemplate& row : StageTemplate::Dic()) {
+        const std::string& levels = ab ? row.Levels_AB : row.Levels;
+        auto parts = CommonHelper::ConvertToStringArray(levels);
+        if (!parts) continue;
+        std::vector<int> list;
+        for (const std::string& p : *parts) {
+            try {
+                list.push_back(std::stoi(p));
+            } catch (...) {
+                engine::Debug::LogWarning("PreloadResourceData: stage " + row.key + " lists a bad level \"" + p + "\"");
+            }
+        }
+        StageDic.emplace_back(row.key, std::move(list));
+    }
+}
+
+void PreloadResourceData::LoadRewardSkinConfigData() {
+    RewardSkinDic.clear();
+    std::vector<int>& result = RewardSkinDic["Result"];
+    std::vector<int>& level = RewardSkinDic["Level"];
+    for (const RewardSkinTemplate& row : RewardSkinTemplate::Dic()) {
+        result.push_back(row.ResultSkinId);
+        level.push_back(row.LevelSkinId);
+    }
+}
+
+int PreloadResourceData::GetStageCount() { return static_cast<int>(StageTemplate::Dic().Count()); }
+
+int PreloadResourceData::GetCurrentStageIndexByLevelIndex(int index) {
+    int sum = 0;
+    for (const auto& [key, levels] : StageDic) {
+        sum += static_cast<int>(levels.size());
+        if (sum >= index) return std::stoi(key);
+    }
+    return -1;
+}
+
+std::string PreloadResourceData::GetStageIconByStageIndex(int index) {
+    const StageTemplate* row = StageTemplate::Tem(index);
+    if (!row) return "";
+    return BodyChangeAB() ? row->Icon_92 : row->Icon;
+}
+
+std::vector<int> PreloadResourceData::GetStageLevelListByStageIndex(int index) {
+    const std::string key = std::to_string(index);
+    for (const auto& [k, levels] : StageDic) {
+        if (k == key) return levels;
+    }
+    return {};
+}
+
+std::string PreloadResourceData::GetUrlByPlatformName(const std::string& name) {
+    auto it = ConnectPlatformUrlDic.find(name);
+    return it == ConnectPlatformUrlDic.end() ? std::string() : it->second;
+}

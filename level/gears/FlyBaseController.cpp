@@ -1,0 +1,31 @@
+#include "level/gears/FlyBaseController.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "gamedata/ConstantDefine.h"
+
+ENGINE_REGISTER_COMPONENT(FlyBaseController, BaseController) {
+    t.Field("Points", &FlyBaseController::Points).Field("CurrentPointIndex", &FlyBaseController::CurrentPointIndex);
+}
+
+void FlyBaseController::Awake() {
+    BaseController::Awake();
+    if (engine::GameObject* player = engine::GameObject::Find("Player")) Player = player->transform();
+    // Flying gears never take part in play: the gear leaves at the end of its first frame.
+    engine::Object::Destroy(ParentNode->gameObject());
+}
+
+void FlyBaseController::CheckPlayerDistance() {
+    if (IsFlyingToNext || CurrentPointIndex >= static_cast<int>(Points.size()) || !Player) return;
+    if (Player->position().z <= transform()->position().z - ConstantDefine::FlyDistanceZ) return;
+    engine::Transform* point = Points[CurrentPointIndex].get();
+    ++CurrentPointIndex;
+    if (!point) return;
+    IsFlyingToNext = true;
+    const engine::Vector3 from = ParentNode->position();
+    engine::tween::DOMove(ParentNode.get(), engine::Vector3(from.x, from.y, point->position().z), 2.f)
+        .SetEase(engine::tween::Ease::InCubic)
+        .OnComplete([self = engine::Ref<FlyBaseController>(this)] {
+            if (self) self->IsFlyingToNext = false;
+        });
+}

@@ -1,0 +1,367 @@
+#include <string>
+
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "gamedata/ConstantDefine.h"
+#include "gamedata/EventListenerManager.h"
+#include "gamedata/PlayerData.h"
+#include "gamedata/PreloadResourceData.h"
+#include "gamedata/ScenesApiManager.h"
+#include "gamedata/tables/ClothTemplate.h"
+#include "gamedata/tables/LevelTemplate.h"
+#include "gamedata/tables/StageTemplate.h"
+#include "engine/core/Time.h"
+#include "level/GameLogic.h"
+#include "level/GuideController.h"
+#include "native/YHApplication.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakePlatform.h"
+#include "services/ads/AdsManager.h"
+#include "services/consent/GdprInit.h"
+#include "tests/ui/ViewTest.h"
+#include "ui/views/ChangeSceneView.h"
+#include "ui/views/CoinView.h"
+#include "ui/views/FadeView.h"
+#include "ui/views/FailedView.h"
+#include "ui/views/GameView.h"
+#include "ui/views/GuideView.h"
+#include "ui/views/LevelView.h"
+#include "ui/views/PreloadingView.h"
+#include "ui/views/SkinRewardView.h"
+#include "ui/views/LoadingView.h"
+#include "ui/views/SuccessView.h"
+#include "ui/views/TapView.h"
+#include "ui/widgets/StageStrip.h"
+
+namespace {
+
+class WindowsTest : public uitest::ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        // Process-wide state an earlier test of this binary may have left.
+        CopperHearthHelper::ResetStatics();
+        AdsManager::Reset();
+        ScenesApiManager::Instance = nullptr;
+        ScenesApiManager::IsInit = false;
+        ScenesApiManager::ShowStartView = true;
+        GuideController::RunningGuide = false;
+        GameLogic::GameToStart = false;
+        GameLogic::GameToResult = false;
+        engine::Time::SetTimeScale(1);
+        PlayerData::IsInit = false;
+        PlayerData::Init();
+        PreloadResourceData::InitData();
+        GameLogic::CurrentLevelAddCoinCount = 50;
+        GameLogic::IsRewardLevel = false;
+        GameLogic::IsSpecialLevel = false;
+        GameLogic::TryOnSkinId = -1;
+        GameLogic::TryOnPetId = -1;
+        GdprInit::IsConfirmToGDPR = false;
+        fake = std::make_shared<platform::FakePlatform>();
+        platform::Platform::Install(fake);
+        engine::GameObject::Create("Root")->AddComponent<YHApplication>();
+        Step();
+        AdsManager::Init();
+    }
+    void TearDown() override {
+        PlayerData::change_body_normal_level = false;
+        AdsManager::Reset();
+        CopperHearthHelper::ResetStatics();
+        ViewTest::TearDown();
+        platform::Platform::Uninstall();
+        fake.reset();
+    }
+    // Rewarded videos are ready and play through to the end, earning the reward or not.
+    void VideosGrant(bool granted) {
+        using Reply = platform::FakePlatform::Reply;
+        fake->SetAnswer(kVideoReady, "1");
+        std::vector<Reply> replies{Reply{std::nullopt, "", kVideoStarted}};
+        if (granted) replies.push_back(Reply{std::nullopt, "", kVideoRewarded});
+        replies.push_back(Reply{std::nullopt, "", kVideoClosed});
+        fake->ReplyTo(kShowVideo, replies);
+    }
+    int VideosShown() const { return fake->CountAction(kShowVideo); }
+
+    // The bridge's rewarded-video actions and callbacks.
+    static constexpr int kVideoReady = 52, kShowVideo = 51, kVideoRewarded = 53, kVideoStarted = 54, kVideoClosed = 55;
+    std::shared_ptr<platform::FakePlatform> fake;
+    // The level's scene was asked for (level scenes come with the level content).
+    bool LoadedLevel(int level) const {
+        const std::string& scene = LevelTemplate::Tem(level)->SceneName;
+        return engine::SceneManager::GetActiveScene().name() == scene || logs.Contains(scene);
+    }
+};
+
+TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
+    logs.Clear();
+    EXPECT_NE(UIManager::OpenWindow<LoadingView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<FadeView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<TapView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<GameView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<ChangeSceneView>(-1, engine::Args::Of(true)), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<FailedView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win)), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<CoinView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
+    auto* target = engine::GameObject::Create("Target");
+    EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
+    for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
+        EXPECT_NE(engine::Resources::Load<engine::Prefab>(std::string("UI/Prefab/") + cell), nullptr) << cell;
+    }
+    Step(2);
+    EXPECT_EQ(logs.Count("no node"), 0) << logs.Dump();
+    EXPECT_EQ(logs.Count("carries no"), 0) << logs.Dump();
+    EXPECT_EQ(logs.Count(".png"), 0) << logs.Dump();
+    EXPECT_EQ(logs.Count("UI/"), 0) << logs.Dump();
+
+    // Every stage badge and outfit picture the tables name is drawn by the build.
+    for (const StageTemplate* row : StageTemplate::Lis()) {
+        for (const std::string& icon : {row->Icon, row->Icon_92}) {
+            if (!icon.empty()) EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/StageIcon/" + icon), nullptr) << icon;
+        }
+    }
+    for (const ClothTemplate* row : ClothTemplate::Lis()) {
+        if (row->Icon.empty()) continue;
+        EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon), nullptr) << row->Icon;
+        EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon + "_2"), nullptr) << row->Icon;
+    }
+}
+
+TEST_F(WindowsTest, LoadingBarFillsInFourSecondsThenLoadsTheLevel) {
+    auto* view = UIManager::OpenWindow<LoadingView>();
+    engine::Ref<engine::Image> bar = view->BarImage;
+    StepSeconds(2.f);
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
+    StepSeconds(2.1f);
+    EXPECT_EQ(UIManager::GetWindow<LoadingView>(), nullptr);
+    EXPECT_TRUE(LoadedLevel(1)) << logs.Dump();
+}
+
+TEST_F(WindowsTest, StartScreenShowsTheStageStripAndStartsTheLevel) {
+    PlayerData::SetCurrentLevelIndex(12);
+    auto* tap = UIManager::OpenWindow<TapView>();
+    engine::Transform* grid = tap->LevelGrid.get();
+    ASSERT_EQ(grid->childCount(), 5);  // stage 3: levels 11 to 15
+    EXPECT_EQ(grid->GetChild(0)->gameObject()->name(), "1");
+    EXPECT_TRUE(grid->Find("1/Finished")->gameObject()->activeSelf());
+    EXPECT_TRUE(grid->Find("2/Current")->gameObject()->activeSelf());
+    EXPECT_FALSE(grid->Find("3/Finished")->gameObject()->activeSelf());
+    EXPECT_EQ(tap->LevelTxt->text(), "关卡12");
+    EXPECT_NE(UIManager::GetWindow<CoinView>(), nullptr);
+
+    Click(tap, "BG");
+    EXPECT_EQ(UIManager::GetWindow<TapView>(), nullptr);
+    EXPECT_EQ(UIManager::GetWindow<CoinView>(), nullptr);
+    EXPECT_TRUE(GameLogic::GameToStart);
+    EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
+}
+
+TEST_F(WindowsTest, LastStageUnderABodyChangeFlagShowsStageOnesBadgeOnTheRight) {
+    PlayerData::change_body_normal_level = true;
+    PreloadResourceData::LoadStageConfigData();
+    PlayerData::SetCurrentLevelIndex(240);  // stage 40, the last the A/B stage map holds
+    EXPECT_EQ(StageStrip::NextStage(40), 1);
+    auto* tap = UIManager::OpenWindow<TapView>();
+    ASSERT_NE(tap->RightStageIcon->sprite(), nullptr);
+    EXPECT_EQ(engine::Resources::PathOf(tap->RightStageIcon->sprite().get()),
+              "UI/StageIcon/" + PreloadResourceData::GetStageIconByStageIndex(1));
+}
+
+TEST_F(WindowsTest, WinPaysAdvancesAndTheNextRoadLoadsTheNextLevel) {
+    PlayerData::SetCurrentLevelIndex(4);
+    PlayerData::SetCoinCount(100);
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    EXPECT_EQ(PlayerData::CoinCount(), 150);
+    EXPECT_EQ(PlayerData::CurrentLevelIndex(), 5);
+    EXPECT_EQ(ScenesApiManager::InResultLevelIndex, 4);
+    EXPECT_EQ(win->PassCoinCount->text(), "50");
+    Click(win, "NextBtnParent/NextBtn");  // ignored while the progress grows
+    EXPECT_NE(UIManager::GetWindow<SuccessView>(), nullptr);
+    StepSeconds(1.1f);
+    Click(win, "NextBtnParent/NextBtn");
+    EXPECT_EQ(UIManager::GetWindow<SuccessView>(), nullptr);
+    EXPECT_FALSE(ScenesApiManager::ShowStartView);
+    EXPECT_TRUE(LoadedLevel(5)) << logs.Dump();
+    EXPECT_EQ(ScenesApiManager::InResultLevelIndex, -1);
+}
+
+TEST_F(WindowsTest, MultiplierIsPaidOnceWithOrWithoutACoinCounter) {
+    for (bool withCounter : {true, false}) {
+        SCOPED_TRACE(withCounter ? "with a coin counter" : "without a coin counter");
+        UIManager::CloseAllWindows(true);
+        Step();
+        PlayerData::SetCoinCount(0);
+        const int shownBefore = VideosShown();
+        VideosGrant(true);
+        auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+        if (!withCounter) UIManager::CloseWindow<CoinView>(true);
+        StepSeconds(1.1f);
+        ASSERT_TRUE(win->ArrowAnimation->isPlaying());
+        Click(win, "RewardBtn");
+        const int multiply = win->CoinMultiply;
+        EXPECT_GE(multiply, 2);
+        EXPECT_EQ(PlayerData::CoinCount(), 50 * multiply);
+        // The button's children still take clicks: the reward is not paid again.
+        Click(win, "RewardBtn/Text");
+        Click(win, "RewardBtn/Icon");
+        EXPECT_EQ(VideosShown() - shownBefore, 1);
+        EXPECT_EQ(PlayerData::CoinCount(), 50 * multiply);
+        if (withCounter) {
+            StepSeconds(1.1f);
+            EXPECT_EQ(UIManager::GetWindow<CoinView>()->ShownCoins(), 50 * multiply);
+        }
+    }
+}
+
+TEST_F(WindowsTest, WheelMultiplierFollowsTheArrowBetweenThePoints) {
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    win->ArrowAnimation->Stop();
+    engine::Transform* arrow = win->ArrowAnimation->transform();
+    const struct {
+        int point;
+        float offset;
+        int multiply;
+    } cases[] = {{0, 1, 2}, {2, 0, 3}, {2, 1, 5}, {3, 1, 3}, {4, 1, 2}};
+    for (const auto& c : cases) {
+        engine::Vector3 p = arrow->position();
+        arrow->SetPosition({win->MultiplyPoints[c.point]->position().x + c.offset, p.y, p.z});
+        win->RefreshRewardCount();
+        EXPECT_EQ(win->CoinMultiply, c.multiply) << "point " << c.point << " + " << c.offset;
+    }
+    EXPECT_EQ(win->RewardCoinCount->text(), "+100");
+}
+
+TEST_F(WindowsTest, ClosingTheWinWhileTheProgressGrowsKeepsTheEarnedSuit) {
+    PlayerData::SetCurrentLevelIndex(4);
+    PlayerData::SetCurrentSkinProgress(99);
+    ASSERT_GT(LevelTemplate::Tem(4)->SkinProgressFactor, 0);
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    EXPECT_TRUE(win->IsGrowSkin);
+    StepSeconds(0.5f);
+    Click(win, "Close");
+    StepSeconds(1.f);
+    EXPECT_EQ(UIManager::GetWindow<SuccessView>(), nullptr);
+    EXPECT_TRUE(ScenesApiManager::ShowStartView);
+    // The suit was never offered: the next win offers it again.
+    EXPECT_EQ(PlayerData::CurrentSkinProgress(), 100);
+}
+
+TEST_F(WindowsTest, ASuitEarnedWhileTheTryOnPopupIsUpIsOfferedWhenItCloses) {
+    PlayerData::SetCurrentLevelIndex(4);
+    PlayerData::SetCurrentSkinProgress(99);
+    GameLogic::TryOnSkinId = 2;
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    auto* tryOn = UIManager::GetWindow<SkinRewardView>();
+    ASSERT_NE(tryOn, nullptr);
+    EXPECT_TRUE(tryOn->IsTryOn);
+    StepSeconds(1.2f);  // the growth ends with the suit earned, the try-on still up
+    EXPECT_FALSE(win->IsGrowSkin);
+    EXPECT_EQ(UIManager::GetWindow<SkinRewardView>(), tryOn);
+    Click(tryOn, "Node/ShowNode/Btns/NoThanks");
+    Step(2);
+    auto* offer = UIManager::GetWindow<SkinRewardView>();
+    ASSERT_NE(offer, nullptr) << "the earned suit was dropped";
+    EXPECT_NE(offer, tryOn);
+    EXPECT_FALSE(offer->IsTryOn);
+    EXPECT_GT(offer->CurrentId, 0);
+    EXPECT_EQ(PlayerData::CurrentSkinProgress(), 0);
+}
+
+TEST_F(WindowsTest, ArgumentsOfTheWrongTypeOrCountFallBackWithALogLine) {
+    logs.Clear();
+    PlayerData::SetCurrentLevelIndex(4);
+    ASSERT_NE(UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(std::string("Win"))), nullptr);
+    EXPECT_EQ(logs.Count("Args: position 0 is not of type"), 1) << logs.Dump();
+    EXPECT_EQ(PlayerData::CurrentLevelIndex(), 5);  // taken as a win
+    auto* choice = UIManager::OpenWindow<ChangeSceneView>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(logs.Count("Args: position 0 is missing"), 1) << logs.Dump();
+    EXPECT_FALSE(choice->IsTapInto);
+}
+
+TEST_F(WindowsTest, TheSwingingArrowChoosesHeavenLeaningLeftOrUpAndHellLeaningRight) {
+    auto* choice = UIManager::OpenWindow<ChangeSceneView>(-1, engine::Args::Of(true));
+    engine::Transform* arrow = choice->ArrowAni->transform();
+    ASSERT_TRUE(choice->ArrowAni->isPlaying());
+    bool sawHeaven = false, sawHell = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        // The window reads the pose the arrow has when its frame begins.
+        const float upX = arrow->up().x;
+        Step();
+        const LevelChangeType want = upX <= 1e-6f ? LevelChangeType::Heaven : LevelChangeType::Hell;
+        EXPECT_EQ(choice->CurrentLevelChangeType, want) << "frame " << frame << " up.x " << upX;
+        const bool heaven = choice->CurrentLevelChangeType == LevelChangeType::Heaven;
+        EXPECT_EQ(choice->AngleIconNode->gameObject()->activeSelf(), heaven);
+        EXPECT_EQ(choice->DevilIconNode->gameObject()->activeSelf(), !heaven);
+        (heaven ? sawHeaven : sawHell) = true;
+    }
+    EXPECT_TRUE(sawHeaven && sawHell);
+
+    // Sure starts the level in the side the arrow stands on.
+    LevelChangeType sent = LevelChangeType::Normal;
+    auto* listener = engine::GameObject::Create("Listener");
+    EventListenerManager::RegisterEventListener<LevelChangeType>(listener, ConstantDefine::CHANGE_LEVEL,
+                                                                 [&sent](LevelChangeType t) { sent = t; });
+    Click(choice, "Node/Btns/SureBtn/IconNode");
+    EXPECT_TRUE(GameLogic::GameToStart);
+    EXPECT_EQ(UIManager::GetWindow<ChangeSceneView>(), nullptr);
+    EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
+    EXPECT_NE(sent, LevelChangeType::Normal);
+}
+
+TEST_F(WindowsTest, LoseCountsDownTenSecondsAndRetries) {
+    PlayerData::SetCurrentLevelIndex(3);
+    auto* lose = UIManager::OpenWindow<FailedView>();
+    engine::Ref<engine::Text> down = lose->DownTxt;
+    EXPECT_EQ(lose->RetryButton->localScale().x, 0.f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(down->text(), "10");
+    StepSeconds(2.6f);
+    EXPECT_NEAR(lose->RetryButton->localScale().x, 1.f, 1e-3);
+    StepSeconds(6.5f);
+    EXPECT_EQ(down->text(), "1");
+    StepSeconds(0.5f);
+    EXPECT_EQ(UIManager::GetWindow<FailedView>(), nullptr);
+    EXPECT_TRUE(LoadedLevel(3)) << logs.Dump();
+    EXPECT_FALSE(ScenesApiManager::ShowStartView);
+}
+
+TEST_F(WindowsTest, LoseRetryAndSkipRoads) {
+    PlayerData::SetCurrentLevelIndex(3);
+    auto* lose = UIManager::OpenWindow<FailedView>();
+    StepSeconds(3.1f);
+    Click(lose, "RetryBtn");
+    EXPECT_EQ(UIManager::GetWindow<FailedView>(), nullptr);
+    EXPECT_TRUE(LoadedLevel(3)) << logs.Dump();
+
+    VideosGrant(true);
+    lose = UIManager::OpenWindow<FailedView>();
+    Click(lose, "SkipBtn");
+    EXPECT_EQ(UIManager::GetWindow<FailedView>(), nullptr);
+    ASSERT_NE(UIManager::GetWindow<SuccessView>(), nullptr);
+    EXPECT_EQ(PlayerData::CurrentLevelIndex(), 4);
+}
+
+TEST_F(WindowsTest, HudMovesTheLoveBarsAndCountsCoinsAsTheyLand) {
+    auto* hud = UIManager::OpenWindow<GameView>();
+    EventListenerManager::SendEvent(ConstantDefine::REFRESH_LOVE, ControllerType::Player, 59.5f);
+    EXPECT_NEAR(hud->PlayerProgressImage->fillAmount(), 0.5f, 1e-4);
+    const int before = hud->CurrentCoinCount;
+    EventListenerManager::SendEvent(ConstantDefine::LEVEL_CHANGE_COIN, engine::Vector3{540, 960, 0}, 5);
+    EventListenerManager::SendEvent(ConstantDefine::LEVEL_CHANGE_COIN, engine::Vector3{540, 960, 0}, 5);
+    Step();
+    EXPECT_EQ(hud->CurrentCoinCount, before);
+    StepSeconds(0.6f);
+    EXPECT_EQ(hud->CurrentCoinCount, before + 10);
+    EXPECT_FALSE(hud->SkipBtn->gameObject()->activeSelf());
+    StepSeconds(8.f);
+    EXPECT_TRUE(hud->SkipBtn->gameObject()->activeSelf());
+}
+
+}  // namespace
