@@ -178,7 +178,9 @@ void PhysicsWorld::Register(Collider* c) {
     ColliderEntry* raw = e.get();
     auto pos = std::lower_bound(colliders_.begin(), colliders_.end(), e->seq,
                                 [](const std::unique_ptr<ColliderEntry>& x, unsigned long s) { return x->seq < s; });
-    colliders_.insert(pos, std::move(e));
+    pos = colliders_.insert(pos, std::move(e));
+    // Mostly an append; a collider enabled again goes back to its place in creation order.
+    for (auto it = pos; it != colliders_.end(); ++it) (*it)->slot = static_cast<std::size_t>(it - colliders_.begin());
     colliderIndex_[c] = raw;
     colliderBySeq_[raw->seq] = raw;
 }
@@ -194,11 +196,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     colliderBySeq_.erase(e->seq);
     colliderIndex_.erase(it);
     // The entry goes now; its slot closes at the next refresh (constant time here).
-    auto slot = std::lower_bound(colliders_.begin(), colliders_.end(), e->seq,
-                                 [](const std::unique_ptr<ColliderEntry>& x, unsigned long s) { return x && x->seq < s; });
-    while (slot != colliders_.end() && slot->get() != e) ++slot;
-    if (slot != colliders_.end()) {
-        slot->reset();
+    if (e->slot < colliders_.size() && colliders_[e->slot].get() == e) {
+        colliders_[e->slot].reset();
         ++colliderHoles_;
     }
     ResetIfEmpty();
@@ -279,6 +278,7 @@ void PhysicsWorld::DropPairsOf(unsigned long seq) {
 void PhysicsWorld::CompactEntries() {
     if (colliderHoles_ > 0) {
         std::erase_if(colliders_, [](const std::unique_ptr<ColliderEntry>& e) { return !e; });
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
         colliderHoles_ = 0;
     }
     if (bodyHoles_ > 0) {
@@ -327,6 +327,8 @@ void PhysicsWorld::Refresh() {
     // Everything is looked at after a change of the rules or of which bodies exist;
     // otherwise poses and parents only where a transform moved.
     const bool full = structureDirty_ || filterChanged_;
+    const bool layersChanged = full || GameObject::layerChanges() != seenLayerChanges_;
+    seenLayerChanges_ = GameObject::layerChanges();
     std::vector<ColliderEntry*> movedColliders;
     std::vector<BodyEntry*> movedBodies;
     if (full) Transform::TakeMoved();
@@ -345,7 +347,8 @@ void PhysicsWorld::Refresh() {
             body = rb ? bodyIndex_.at(rb) : nullptr;
         }
         const bool trigger = c->isTrigger;
-        const int layer = go->layer();
+        // Layers change through one setter, which counts: most steps skip reading them.
+        const int layer = layersChanged || !e.built ? go->layer() : e.layer;
         const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
                              !Near(scale, e.scale) || !(c->Shape() == e.shape);
         if (!changed) continue;

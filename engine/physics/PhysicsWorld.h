@@ -78,6 +78,7 @@ public:
         BodyEntry* owningBody = nullptr;  // set for every collider on a body's object
         int child = -1;                   // index in the body's compound (solid parts)
         bool moved = false;               // under a transform that moved since the last refresh
+        std::size_t slot = 0;             // index in colliders_
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;  // standalone only
         Proxy proxy;
@@ -149,6 +150,7 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in sequence order; null where one went
     std::vector<std::unique_ptr<BodyEntry>> bodies_;         // in sequence order
     std::size_t colliderHoles_ = 0;
+    unsigned long seenLayerChanges_ = 0;
     std::size_t bodyHoles_ = 0;
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
     std::unordered_map<unsigned long, ColliderEntry*> colliderBySeq_;

@@ -16,27 +16,29 @@ int gWidth = 1080;
 int gHeight = 1920;
 
 
-// The cameras between OnEnable and OnDisable, keyed by instance id (creation order).
-std::map<int, Camera*>& Live() {
-    static auto* live = new std::map<int, Camera*>();
-    return *live;
+// Every camera that exists, keyed by instance id (creation order). A camera counts from
+// its making, not from its OnEnable, so code that wakes before it still finds it.
+std::map<int, Camera*>& All() {
+    static auto* all = new std::map<int, Camera*>();
+    return *all;
 }
 }  // namespace
 
-Camera::~Camera() { Live().erase(GetInstanceID()); }
-void Camera::OnEnable() { Live()[GetInstanceID()] = this; }
-void Camera::OnDisable() { Live().erase(GetInstanceID()); }
+Camera::Camera() { All()[GetInstanceID()] = this; }
+Camera::~Camera() { All().erase(GetInstanceID()); }
 
 Camera* Camera::main() {
-    for (const auto& [id, c] : Live()) {
-        if (c->CompareTag("MainCamera")) return c;
+    for (const auto& [id, c] : All()) {
+        if (c->isActiveAndEnabled() && !c->IsDestroying() && c->CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (const auto& [id, c] : Live()) out.push_back(c);
+    for (const auto& [id, c] : All()) {
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    }
     return out;
 }
 

@@ -29,16 +29,14 @@ public:
     // Draws into this texture instead of the screen when set.
     std::shared_ptr<RenderTexture> targetTexture;
 
+    Camera();
     ~Camera() override;
 
     // The enabled camera on an active object tagged "MainCamera" (first by creation), or
-    // null. Looks only at the live cameras, never at every object.
+    // null. Looks only at the cameras, never at every object.
     static Camera* main();
     // The enabled cameras on active objects, in creation order.
     static std::vector<Camera*> allCameras();
-
-    void OnEnable() override;
-    void OnDisable() override;
 
     // The size of the screen all cameras draw to; the window backend sets it.
     static void SetScreenSize(int width, int height);

@@ -32,7 +32,12 @@ GameObject* GameObject::Create(const std::string& name) {
     return raw;
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChanges_;
+}
 
 void GameObject::PropagateActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive;

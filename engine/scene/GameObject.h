@@ -32,6 +32,8 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts layer changes anywhere, so systems that cache layers can tell nothing changed.
+    static unsigned long layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Kept up to date by SetActive and SetParent, so asking costs nothing.
@@ -102,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned long layerChanges_ = 0;
     int slot_ = -1;  // position in the world's object list
     // Sets activeInHierarchy_ from the parent's and this object's flag, down the tree as far
     // as anything changes.

@@ -32,33 +32,33 @@ void SetWait(RoutineState* s, WaitState w) {
 }  // namespace
 
 std::suspend_always RoutinePromise::await_transform(NextFrame) {
-    SetWait(state, {WaitKind::Frame});
+    SetWait(state, WaitState(WaitKind::Frame));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForSeconds w) {
-    WaitState ws{WaitKind::ScaledUntil};
+    WaitState ws(WaitKind::ScaledUntil);
     ws.until = Time::time() + w.seconds;
     SetWait(state, std::move(ws));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForSecondsRealtime w) {
-    WaitState ws{WaitKind::UnscaledUntil};
+    WaitState ws(WaitKind::UnscaledUntil);
     ws.until = Time::unscaledTime() + w.seconds;
     SetWait(state, std::move(ws));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitUntil w) {
-    WaitState ws{WaitKind::Condition};
+    WaitState ws(WaitKind::Condition);
     ws.condition = std::move(w.condition);
     SetWait(state, std::move(ws));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
-    WaitState ws{WaitKind::Condition};
+    WaitState ws(WaitKind::Condition);
     auto cond = std::move(w.condition);
     ws.condition = [cond] { return !cond || !cond(); };
     SetWait(state, std::move(ws));
@@ -66,12 +66,12 @@ std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForEndOfFrame) {
-    SetWait(state, {WaitKind::EndOfFrame});
+    SetWait(state, WaitState(WaitKind::EndOfFrame));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(std::shared_ptr<AsyncOperation> op) {
-    WaitState ws{WaitKind::Operation};
+    WaitState ws(WaitKind::Operation);
     ws.operation = std::move(op);
     SetWait(state, std::move(ws));
     return {};
@@ -79,7 +79,7 @@ std::suspend_always RoutinePromise::await_transform(std::shared_ptr<AsyncOperati
 
 std::suspend_always RoutinePromise::await_transform(Routine&& child) {
     auto childState = child.Release();
-    WaitState ws{WaitKind::Routine};
+    WaitState ws(WaitKind::Routine);
     ws.other = childState;
     SetWait(state, std::move(ws));
     if (childState) RoutineScheduler::Instance().StartState(state->host, childState);
@@ -87,7 +87,7 @@ std::suspend_always RoutinePromise::await_transform(Routine&& child) {
 }
 
 std::suspend_always RoutinePromise::await_transform(const RoutineHandle& other) {
-    WaitState ws{WaitKind::Routine};
+    WaitState ws(WaitKind::Routine);
     ws.other = other.lock();
     SetWait(state, std::move(ws));
     return {};

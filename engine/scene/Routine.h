@@ -64,6 +64,8 @@ enum class WaitKind { None, Frame, ScaledUntil, UnscaledUntil, Condition, EndOfF
 struct RoutineState;
 
 struct WaitState {
+    WaitState() = default;
+    explicit WaitState(WaitKind k) : kind(k) {}
     WaitKind kind = WaitKind::None;
     double until = 0;
     long afterFrame = 0;  // never resume in the frame the wait was set

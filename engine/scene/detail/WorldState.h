@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/FramePhase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
