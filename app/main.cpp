@@ -24,16 +24,24 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Texture2D.h"
+#include "gamedata/Common.h"
+#include "gamedata/PlayerData.h"
+#include "level/AutoPlayer.h"
+#include "level/GameLogic.h"
+#include "native/QZNative.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "ui/UIManager.h"
+#include "ui/views/FadeView.h"
+#include "ui/views/LoadingView.h"
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-// The frame a screenshot takes when no frame count is given: past the loading bar's 4 s.
-constexpr long kFramesPastLoadingBar = 300;
+// A screenshot without a frame count waits for the loading bar, at most this many frames.
+constexpr long kLoadingBarFrameLimit = 1200;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The longest frame time the loop hands on: a stall (a debugger, a dragged window) does not
 // become one huge step.
@@ -48,6 +56,9 @@ void PrintHelp() {
         "  --headless          draw nothing, open no window\n"
         "  --screenshot FILE   write frame N (--frames) or the first frame after the loading\n"
         "                      bar as PNG to FILE, then quit\n"
+        "  --autoplay win|lose play the current level (or --level N) headless from its start\n"
+        "                      screen to its result; exit 0 when the result is the one asked\n"
+        "  --level N           the level the autoplay plays\n"
         "  --help              show this help\n");
 }
 
@@ -58,6 +69,8 @@ struct Options {
     bool windowAsked = false;
     bool headless = false;
     std::string screenshot;
+    std::string autoplay;  // "win" or "lose"
+    long level = 0;        // 0: the stored current level
 };
 
 bool ParseWholeNumber(const char* text, long& out) {
@@ -100,6 +113,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.windowAsked = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--autoplay" && hasValue) {
+            o.autoplay = argv[++i];
+            if (o.autoplay != "win" && o.autoplay != "lose") {
+                std::fprintf(stderr, "marrowvale: --autoplay takes win or lose\n");
+                return 2;
+            }
+        } else if (arg == "--level" && hasValue) {
+            if (!ParseWholeNumber(argv[++i], o.level) || o.level == 0) {
+                std::fprintf(stderr, "marrowvale: --level needs a level number\n");
+                return 2;
+            }
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
@@ -114,6 +138,63 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     return 0;
 }
+
+// The --autoplay run: the scripted player plays the level that the start-up opens (or the
+// one asked for, once the loading bar is through) until a result window opens.
+class Autoplay {
+public:
+    explicit Autoplay(const Options& o) : options_(o) {
+        if (!o.autoplay.empty()) player_ = AutoPlayer::Create(o.autoplay == "win" ? AutoPlayer::Goal::Win : AutoPlayer::Goal::Lose);
+    }
+    // True when the run is over; exitCode then says whether the result was the one asked.
+    bool Step(float dt, int& exitCode) {
+        elapsed_ += dt;
+        if (!player_) return true;
+        const bool levelRunning = engine::GameObject::FindObjectOfType<GameLogic>() != nullptr;
+        if (!loaded_ && elapsed_ > kLoadingBarSeconds && (options_.level > 0 || !levelRunning)) {
+            loaded_ = true;
+            // The start-up that starts the bridge may not have run in this build's first scene.
+            TARVI::QZNative* bridge = TARVI::QZNative::Instance();
+            if (bridge && !bridge->s_started) bridge->Start(Common::PACKAGE_NAME);
+            AutoPlayer::LoadLevel(options_.level > 0 ? static_cast<int>(options_.level) : PlayerData::CurrentLevelIndex());
+        }
+        if (level_ == 0 && GameLogic::GameToStart) level_ = PlayerData::CurrentLevelIndex();  // before a win moves it on
+        if (player_->outcome != AutoPlayer::Outcome::None) {
+            const bool won = player_->outcome == AutoPlayer::Outcome::Won;
+            std::printf("autoplay: level %d %s\n", level_, won ? "won" : "lost");
+            exitCode = won == (options_.autoplay == "win") ? 0 : 1;
+            return true;
+        }
+        if (elapsed_ > kGiveUpSeconds) {
+            std::fprintf(stderr, "marrowvale: autoplay found no result in %.0f s\n", kGiveUpSeconds);
+            exitCode = 1;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr float kLoadingBarSeconds = 6.f;
+    static constexpr float kGiveUpSeconds = 600.f;
+    const Options& options_;
+    engine::Ref<AutoPlayer> player_;
+    bool loaded_ = false;
+    float elapsed_ = 0;
+    int level_ = 0;  // the level played
+};
+
+// Whether the loading bar has been up and is gone, with no fade still running.
+class LoadingBarWatch {
+public:
+    bool Past() {
+        const bool up = UIManager::IsActiveWindow<LoadingView>();
+        seen_ = seen_ || up;
+        return seen_ && !up && !UIManager::IsActiveWindow<FadeView>();
+    }
+
+private:
+    bool seen_ = false;
+};
 
 bool WriteScreenshot(const std::string& file) {
     engine::Texture2D shot(engine::Screen::width(), engine::Screen::height(), engine::TextureFormat::RGB24, false);
@@ -145,7 +226,8 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::Application::SetDataDir(options.dataDir);
 
     // A run for a fixed number of frames stays headless unless a window or picture is asked for.
-    const bool wantWindow = !options.headless && (options.frames < 0 || options.windowAsked || !options.screenshot.empty());
+    const bool autoplay = !options.autoplay.empty();
+    const bool wantWindow = !options.headless && ((options.frames < 0 && !autoplay) || options.windowAsked || !options.screenshot.empty());
     bool windowed = false;
     if (wantWindow) {
         engine::WindowOptions w;
@@ -179,8 +261,11 @@ int main(int argc, char** argv) {
 
     // Fixed steps where the outcome must not depend on the machine: a counted run and a
     // screenshot. Otherwise the measured frame time, paced to 60 frames a second.
-    const bool fixedSteps = options.frames >= 0 || !options.screenshot.empty();
-    const long shotFrame = options.screenshot.empty() ? -1 : (options.frames >= 0 ? options.frames : kFramesPastLoadingBar);
+    const bool fixedSteps = options.frames >= 0 || !options.screenshot.empty() || autoplay;
+    const bool shotAfterLoading = !options.screenshot.empty() && options.frames < 0;
+    const long shotFrame = options.screenshot.empty() ? -1 : (shotAfterLoading ? kLoadingBarFrameLimit : options.frames);
+    LoadingBarWatch loadingBar;
+    Autoplay player(options);
     using Clock = std::chrono::steady_clock;
     const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     long frame = 0;
@@ -195,7 +280,8 @@ int main(int argc, char** argv) {
         last = start;
         engine::Engine::Frame(static_cast<float>(dt));
         ++frame;
-        if (shotFrame >= 0 && frame == std::max(1L, shotFrame)) {
+        if (autoplay && player.Step(static_cast<float>(dt), exitCode)) break;
+        if (shotFrame >= 0 && (frame == std::max(1L, shotFrame) || (shotAfterLoading && loadingBar.Past()))) {
             exitCode = WriteScreenshot(options.screenshot) ? 0 : 1;
             break;
         }

@@ -83,6 +83,9 @@ public:
 
     // Copies a packaged file (a path or an address) into writable storage over frames.
     static engine::Routine CopyStreamingAssetsToFile(std::string src, std::string dest);
+    // Frame-stepped: opens the bundle file path + "/" + name and places a copy of its main
+    // template in the scene; logs and places nothing when it is not a bundle of templates.
+    static engine::Routine LoadAssetbundleFromLocal(std::string path, std::string name);
     // The same, blocking the caller for at most 10 s of real time; true when written.
     static bool SyncCopyStreamingAssetsToFile(const std::string& src, const std::string& dest);
 

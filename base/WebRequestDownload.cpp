@@ -443,7 +443,7 @@ void WebRequestDownload::RunTransfer(std::shared_ptr<Transfer> t) {
                 const double seconds = std::max(1e-3, std::chrono::duration<double>(Clock::now() - t->beginTime).count());
                 const float speed = static_cast<float>(static_cast<double>(completed) / 1024.0 / seconds);
                 sleep = speedLimit_ >= 1 && speed > static_cast<float>(speedLimit_);
-                if (onDownloadUpdate_) onDownloadUpdate_(*this, static_cast<std::int64_t>(size), speed, progress());
+                if (auto report = onDownloadUpdate_) report(*this, static_cast<std::int64_t>(size), speed, progress());
             }
             if (sleep) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return true;
@@ -553,13 +553,14 @@ void WebRequestDownload::OnFinish(Transfer& t) {
         code = ErrorCodeEnum::FileMissing;
     }
     errorCode_ = code;
+    // Done before the report: a callback may start this request again at once.
+    isDone_ = true;
     if (code != ErrorCodeEnum::None) {
         engine::Debug::LogError(url_ + t.localName + "\n==>ERROR_CODE:" + ErrorCodeName(code));
-        if (onDownloadError_) onDownloadError_(*this);
-    } else if (onDownloadUpdate_) {
-        onDownloadUpdate_(*this, 0, 0.f, 1.f);
+        if (auto report = onDownloadError_) report(*this);
+    } else if (auto report = onDownloadUpdate_) {
+        report(*this, 0, 0.f, 1.f);
     }
-    isDone_ = true;
 }
 
 void WebRequestDownload::OnFailed(Transfer& t, ErrorCodeEnum code) {
@@ -569,6 +570,6 @@ void WebRequestDownload::OnFailed(Transfer& t, ErrorCodeEnum code) {
     CloseContent(t);
     errorCode_ = code;
     engine::Debug::LogError(url_ + t.localName + "\n==>ERROR_CODE:" + ErrorCodeName(code));
-    if (onDownloadError_) onDownloadError_(*this);
     isDone_ = true;
+    if (auto report = onDownloadError_) report(*this);
 }

@@ -43,13 +43,13 @@ void RunSystems(FramePhase phase) {
     }
 }
 
-// Components that take part in the frame: started, enabled, on an active object.
+// The components of a pass's list that take part in the frame: started, enabled, on an
+// active object; the first count of them (those made during the pass wait).
 template <class Fn>
-void ForEachLive(std::size_t count, bool requireStarted, Fn fn) {
-    auto& list = detail::World().updateList;
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || c->IsDestroying() || (requireStarted && !c->started())) continue;
+void ForEachLive(const detail::ComponentList& list, std::size_t count, Fn fn) {
+    for (std::size_t i = 0; i < count && i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c || c->IsDestroying() || !c->started()) continue;
         if (!c->isActiveAndEnabled()) continue;
         fn(c);
     }
@@ -87,7 +87,7 @@ void DeliverQueues() {
         if (isFocus) Application::SetFocused(value);
         else Application::SetPaused(value);
         std::vector<Ref<Component>> targets;
-        for (Component* c : w.updateList) {
+        for (Component* c : w.components.items) {
             if (c && c->awoken() && c->gameObject()->activeInHierarchy()) targets.emplace_back(c);
         }
         for (auto& ref : targets) {
@@ -154,8 +154,8 @@ void Engine::Frame(float dt) {
     while (gFixedAccumulator >= step - 1e-9) {
         gFixedAccumulator -= step;
         Time::SetFixedPhase(true, 0);
-        std::size_t n = w.updateList.size();
-        ForEachLive(n, true, [](Component* c) { WorldOps::SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachLive(w.fixedUpdates, w.fixedUpdates.items.size(),
+                    [](Component* c) { WorldOps::SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         RunSystems(FramePhase::FixedStep);
         Time::SetFixedPhase(false, 0);
     }
@@ -163,8 +163,8 @@ void Engine::Frame(float dt) {
     // 4. input and UI events, Start, Update
     RunSystems(FramePhase::PreUpdate);
     w.inUpdatePhase = true;
-    std::size_t n = WorldOps::RunStarts();
-    ForEachLive(n, true, [](Component* c) { WorldOps::SafeCall(c, "Update", [c] { c->Update(); }); });
+    const std::size_t n = WorldOps::RunStarts();
+    ForEachLive(w.updates, n, [](Component* c) { WorldOps::SafeCall(c, "Update", [c] { c->Update(); }); });
     w.inUpdatePhase = false;
 
     // 5. delayed calls, routines, animation
@@ -173,8 +173,8 @@ void Engine::Frame(float dt) {
     RunSystems(FramePhase::Animate);
 
     // 6. LateUpdate
-    n = w.updateList.size();
-    ForEachLive(n, true, [](Component* c) { WorldOps::SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachLive(w.lateUpdates, w.lateUpdates.items.size(),
+                [](Component* c) { WorldOps::SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     RunSystems(FramePhase::PostLate);
 
     // 7. draw
@@ -249,6 +249,7 @@ void Engine::Shutdown() {
     w.delayedDestroy.clear();
     w.pendingDestroy.clear();
     w.pendingWake.clear();
+    w.pendingStart.clear();
     w.systems.clear();
     w.hasPendingSceneLoad = false;
     {
@@ -263,7 +264,7 @@ void Engine::Shutdown() {
 
 void Engine::NotifyApplicationQuit() {
     std::vector<Ref<Component>> targets;
-    for (Component* c : detail::World().updateList) {
+    for (Component* c : detail::World().components.items) {
         if (c && c->awoken() && !c->IsDestroying() && c->gameObject()->activeInHierarchy()) targets.emplace_back(c);
     }
     for (auto& ref : targets) {

@@ -29,7 +29,7 @@ public:
     // Cross-promotion over a window's rectangle, placed by its children "CrossPromoa",
     // "CrossPromob" and "CrossPromoc" (a to b its width, a to c its height).
     static void ShowCross(AdsManager::ECrossType type, engine::RectTransform* tran);
-    static void HideCross(engine::RectTransform* tran);
+    static void HideCross(engine::RectTransform* tran = nullptr);
 
     // The next reward suit with a cloth that is neither owned nor excepted, or -1.
     static int GetNoOwnSkin(bool isResultReward, bool autoNext, const std::vector<int>* exceptIdList = nullptr);

@@ -52,9 +52,13 @@ void PreloadResourceData::LoadPrefab() {
         {&FlyCoinPrefab, "UI/Prefab/GameViewItem/FlyCoin"},
         {&LoveBuffEffectPrefab, "Particles/buff_aixin"},
     };
-    // A missing template leaves its field null (the loader logs it).
-    for (const Entry& e : entries) *e.field = engine::Content::LoadPrefab(e.path);
-    VideoDefaultTexture = engine::Resources::Load<engine::Texture2D>("RenderTexture/VideoDefault");
+    // A missing template leaves its field null; whoever instantiates it then says so.
+    for (const Entry& e : entries) {
+        *e.field = engine::Resources::Exists(e.path, typeid(engine::Prefab)) ? engine::Content::LoadPrefab(e.path) : nullptr;
+    }
+    VideoDefaultTexture = engine::Resources::Exists("RenderTexture/VideoDefault", typeid(engine::Texture2D))
+                              ? engine::Resources::Load<engine::Texture2D>("RenderTexture/VideoDefault")
+                              : nullptr;
 }
 
 void PreloadResourceData::LoadClothConfigData() {

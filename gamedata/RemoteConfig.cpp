@@ -110,6 +110,12 @@ int RemoteConfig::GetRemoteConfigIntValue(const std::string& key) {
     return value ? *ParseWholeNumber(*value) : 0;
 }
 
+std::optional<int> RemoteConfig::TryGetRemoteConfigIntValue(const std::string& key) {
+    auto value = Lookup(key, [](const std::string& v) { return ParseWholeNumber(v).has_value(); }, "A Whole Number");
+    if (!value) return std::nullopt;
+    return ParseWholeNumber(*value);
+}
+
 float RemoteConfig::GetRemoteConfigFloatValue(const std::string& key) {
     Debug::Log("RemoteConfig Engine - Get Remote Config Float Value + " + key);
     auto value = Lookup(key, [](const std::string& v) { return ParseDecimal(v).has_value(); }, "A Number");

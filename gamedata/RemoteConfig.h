@@ -23,6 +23,8 @@ public:
     // 0 when there is no value. A value that is not a whole number (a decimal number for
     // the float form) is logged and passed over for the next source.
     static int GetRemoteConfigIntValue(const std::string& key);
+    // The same, but none when no source holds a whole number.
+    static std::optional<int> TryGetRemoteConfigIntValue(const std::string& key);
     static float GetRemoteConfigFloatValue(const std::string& key);
     static void ReadLocalConfigInfo();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/TypeRegistry.h"
+#include "gamedata/Common.h"
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/EventListenerManager.h"
 #include "gamedata/PlayerData.h"
@@ -9,6 +10,7 @@
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "level/LevelWindows.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/GameAnalyticsHelper.h"
 #include "services/tracking/CopperHearthHelper.h"
 
@@ -113,5 +115,7 @@ void GameLogic::Start() {
 engine::Routine GameLogic::RewardLevelChange() { co_await engine::WaitForEndOfFrame{}; }
 
 void GameLogic::ShowBanner() {
-    // The banner comes with the ads facade; nothing is shown until then.
+    if (Common::IsAdsRemoved() || Common::IsAdsReallyVisible()) return;
+    engine::Debug::Log("ShowBanner!!!!");
+    AdsManager::ShowBanner();
 }

@@ -6,6 +6,7 @@
 #include "ui/views/FadeView.h"
 #include "ui/views/FailedView.h"
 #include "ui/views/GameView.h"
+#include "ui/views/GuideView.h"
 #include "ui/views/SuccessView.h"
 #include "ui/views/TapView.h"
 #include "ui/widgets/MessageBox.h"
@@ -24,9 +25,11 @@ void LevelWindows::OpenSuccessView(CopperHearthHelper::LevelEndType endType) {
 
 void LevelWindows::OpenFailedView() { UIManager::OpenWindow<FailedView>(); }
 
-// The tutorial overlay comes with the tutorial windows; until then the tutorial runs without it.
-void LevelWindows::OpenGuideView(engine::Transform*, int) {}
-void LevelWindows::CloseGuideView() {}
+void LevelWindows::OpenGuideView(engine::Transform* target, int step) {
+    UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target, step));
+}
+
+void LevelWindows::CloseGuideView() { UIManager::CloseWindow<GuideView>(true); }
 
 bool LevelWindows::HideFadeView(std::function<void()> onHidden) {
     FadeView* fade = UIManager::GetWindow<FadeView>();

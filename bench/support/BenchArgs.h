@@ -24,4 +24,12 @@ inline bool Initialize(int argc, char** argv) {
     return plain;
 }
 
+// The whole main of a benchmark that needs nothing around its runs.
+inline int RunMain(int argc, char** argv) {
+    Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace benchsupport

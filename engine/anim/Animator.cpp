@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/FrameHook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 namespace {
-struct Registry {
-    std::vector<Animator*> live;
-    FrameHook hook{FrameOrder::Animators, [] { Animator::UpdateAll(Time::deltaTime()); }};
-};
-Registry& R() {
-    static Registry* r = new Registry();
-    return *r;
+// The frame time the pass runs with: the frame's scaled time, or what UpdateAll was given.
+float gPassDelta = 0;
+bool gPassDeltaGiven = false;
+
+ComponentSystem<Animator>& Live() {
+    static auto* system = new ComponentSystem<Animator>(FrameOrder::Animators, [](Animator& a) {
+        if (a.isActiveAndEnabled()) a.Tick(gPassDeltaGiven ? gPassDelta : Time::deltaTime());
+    });
+    return *system;
 }
 
 const char* TypeName(AnimatorParameterType t) {
@@ -34,10 +36,7 @@ const char* TypeName(AnimatorParameterType t) {
 
 Animator::Animator() { AnimatorController::RegisterLoader(); }
 
-Animator::~Animator() {
-    auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+Animator::~Animator() { Live().Remove(this); }
 
 void Animator::Awake() { Reset(); }
 void Animator::OnAfterDeserialize() { Reset(); }
@@ -45,15 +44,12 @@ void Animator::OnAfterDeserialize() { Reset(); }
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepAnimatorStateOnDisable) Reset();
     wasDisabled_ = false;
-    R().hook.Ensure();
-    auto& v = R().live;
-    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    Live().Add(this);
 }
 
 void Animator::OnDisable() {
     wasDisabled_ = true;
-    auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    Live().Remove(this);
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
@@ -239,6 +235,9 @@ void Animator::Tick(float dt) {
 }
 
 void Animator::SampleClips() {
+    bool any = false;
+    for (std::size_t l = 0; l < layers_.size() && !any; ++l) any = bound_->layers[l].states[layers_[l].state].clip != nullptr;
+    if (!any) return;
     Ref<Animator> self(this);
     for (std::size_t l = 0; l < layers_.size() && self && bound_; ++l) {
         const AnimatorState& st = bound_->layers[l].states[layers_[l].state];
@@ -266,13 +265,10 @@ void Animator::SampleClips() {
 }
 
 void Animator::UpdateAll(float dt) {
-    auto snapshot = R().live;
-    for (Animator* a : snapshot) {
-        auto& v = R().live;
-        if (std::find(v.begin(), v.end(), a) == v.end()) continue;
-        if (!a->isActiveAndEnabled()) continue;
-        a->Tick(dt);
-    }
+    gPassDelta = dt;
+    gPassDeltaGiven = true;
+    Live().Run();
+    gPassDeltaGiven = false;
 }
 
 ENGINE_REGISTER_COMPONENT_AS(Animator, Component, "Animator") {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/anim/FrameHook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
@@ -14,38 +14,26 @@
 namespace engine {
 
 namespace {
-struct Registry {
-    std::vector<PlayableDirector*> live;
-    FrameHook hook{FrameOrder::Directors, [] { PlayableDirector::UpdateAll(); }};
-};
-Registry& R() {
-    static Registry* r = new Registry();
-    return *r;
+ComponentSystem<PlayableDirector>& Live() {
+    static auto* system = new ComponentSystem<PlayableDirector>(FrameOrder::Directors, [](PlayableDirector& d) {
+        if (d.isActiveAndEnabled()) d.Tick(d.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    });
+    return *system;
 }
 enum HookKind { GraphStart, GraphStop, BehaviourPlay, BehaviourPause, Frame };
 }  // namespace
 
 PlayableDirector::PlayableDirector() { TimelineAsset::RegisterLoader(); }
 
-PlayableDirector::~PlayableDirector() {
-    auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+PlayableDirector::~PlayableDirector() { Live().Remove(this); }
 
 void PlayableDirector::Awake() {
     if (playOnAwake && playableAsset) Play();
 }
 
-void PlayableDirector::OnEnable() {
-    R().hook.Ensure();
-    auto& v = R().live;
-    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
-}
+void PlayableDirector::OnEnable() { Live().Add(this); }
 
-void PlayableDirector::OnDisable() {
-    auto& v = R().live;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void PlayableDirector::OnDisable() { Live().Remove(this); }
 
 double PlayableDirector::duration() const {
     const auto& a = playing_ ? playing_asset_ : playableAsset;
@@ -128,7 +116,7 @@ void PlayableDirector::Play() {
                           ": no timeline to play");
         return;
     }
-    R().hook.Ensure();
+    if (isActiveAndEnabled()) Live().Add(this);
     if (playing_) EndPlay(false);
     playing_asset_ = playableAsset;
     Build();
@@ -279,15 +267,7 @@ void PlayableDirector::SetTime(double t) {
     if (!paused_) Evaluate(t);
 }
 
-void PlayableDirector::UpdateAll() {
-    auto snapshot = R().live;
-    for (PlayableDirector* d : snapshot) {
-        auto& v = R().live;
-        if (std::find(v.begin(), v.end(), d) == v.end()) continue;
-        if (!d->isActiveAndEnabled()) continue;
-        d->Tick(d->unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-    }
-}
+void PlayableDirector::UpdateAll() { Live().Run(); }
 
 ENGINE_REGISTER_COMPONENT_AS(PlayableDirector, Component, "PlayableDirector") {
     t.Field("playableAsset", &PlayableDirector::playableAsset)

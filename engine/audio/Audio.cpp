@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -14,13 +15,29 @@ namespace engine {
 namespace {
 struct State {
     std::unique_ptr<AudioBackend> backend;
+    // Enable order; a source that leaves is nulled (constant time) and the holes are closed
+    // before anyone outside sees the list.
     std::vector<AudioSource*> sources;
+    std::unordered_map<const AudioSource*, std::size_t> slots;
+    std::size_t holes = 0;
     int advanceToken = -1;
     int syncToken = -1;
 };
 State& S() {
     static State state;
     return state;
+}
+
+void Compact(State& s) {
+    if (s.holes == 0) return;
+    std::size_t out = 0;
+    for (AudioSource* src : s.sources) {
+        if (!src) continue;
+        s.slots[src] = out;
+        s.sources[out++] = src;
+    }
+    s.sources.resize(out);
+    s.holes = 0;
 }
 }  // namespace
 
@@ -32,6 +49,7 @@ AudioBackend& Audio::backend() {
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> b) {
     auto& s = S();
+    Compact(s);
     for (AudioSource* src : s.sources) src->DropVoices();
     // Quiet: opening a device says once whether sound is on; the null backend that closes
     // it at exit has nothing to tell.
@@ -47,11 +65,15 @@ bool Audio::UseSdlBackend() {
 
 void Audio::UseNullBackend() { SetBackend(std::make_unique<NullAudioBackend>()); }
 
-const std::vector<AudioSource*>& Audio::sources() { return S().sources; }
+const std::vector<AudioSource*>& Audio::sources() {
+    Compact(S());
+    return S().sources;
+}
 
 void Audio::Register(AudioSource* source) {
     auto& s = S();
-    if (std::find(s.sources.begin(), s.sources.end(), source) != s.sources.end()) return;
+    if (s.slots.count(source)) return;
+    s.slots.emplace(source, s.sources.size());
     s.sources.push_back(source);
     if (s.advanceToken < 0) {
         // Voices advance before Update, so a sound started during a frame's Update counts
@@ -64,8 +86,12 @@ void Audio::Register(AudioSource* source) {
 
 void Audio::Unregister(AudioSource* source) {
     auto& s = S();
-    s.sources.erase(std::remove(s.sources.begin(), s.sources.end(), source), s.sources.end());
-    if (s.sources.empty() && s.advanceToken >= 0) {
+    auto it = s.slots.find(source);
+    if (it == s.slots.end()) return;
+    s.sources[it->second] = nullptr;
+    s.slots.erase(it);
+    ++s.holes;
+    if (s.slots.empty() && s.advanceToken >= 0) {
         Engine::RemoveSystem(s.advanceToken);
         Engine::RemoveSystem(s.syncToken);
         s.advanceToken = s.syncToken = -1;
@@ -74,14 +100,22 @@ void Audio::Unregister(AudioSource* source) {
 
 void Audio::Advance() {
     backend().Update(Time::unscaledDeltaTime());
-    auto snapshot = S().sources;
-    for (AudioSource* src : snapshot) {
-        if (std::find(S().sources.begin(), S().sources.end(), src) != S().sources.end()) src->Advance(Time::unscaledDeltaTime());
+    auto& s = S();
+    Compact(s);
+    // Sources that leave during the pass are nulled and skipped; those that join wait.
+    const std::size_t count = s.sources.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (AudioSource* src = s.sources[i]) src->Advance(Time::unscaledDeltaTime());
     }
 }
 
 void Audio::Sync() {
-    for (AudioSource* src : S().sources) src->SyncVoices();
+    auto& s = S();
+    const std::size_t count = s.sources.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (AudioSource* src = s.sources[i]) src->SyncVoices();
+    }
+    Compact(s);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -64,14 +65,6 @@ bool Near(const Quaternion& a, const Quaternion& b) {
 
 // Changes whenever the transform or any ancestor changed or was re-parented: a cheap
 // test before reading world poses.
-unsigned long long ChainKey(const Transform* t) {
-    unsigned long long h = 1469598103934665603ull;
-    for (; t; t = t->parent()) {
-        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
-        h = (h ^ t->version()) * 1099511628211ull;
-    }
-    return h;
-}
 
 template <class Hook>
 void Deliver(GameObject* go, const char* what, Hook&& hook) {
@@ -94,13 +87,12 @@ void Deliver(GameObject* go, const char* what, Hook&& hook) {
 // A contact reaches the collider's object and, for a collider on a child, the object of
 // the body it belongs to.
 template <class Hook>
-void DeliverTo(Collider* self, const char* what, Hook&& hook) {
+void DeliverTo(Collider* self, const Ref<Rigidbody>& body, const char* what, Hook&& hook) {
     GameObject* own = self->gameObject();
-    Rigidbody* rb = self->attachedRigidbody();
-    GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
-    Ref<GameObject> bodyRef(bodyObject);
+    Rigidbody* rb = body.get();
+    Ref<GameObject> bodyRef(rb ? rb->gameObject() : nullptr);
     Deliver(own, what, hook);
-    if (bodyObject && bodyObject != own && bodyRef) Deliver(bodyRef.get(), what, hook);
+    if (bodyRef && bodyRef.get() != own) Deliver(bodyRef.get(), what, hook);
 }
 }  // namespace
 
@@ -151,8 +143,12 @@ void PhysicsWorld::CreateWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& b : bodies_) RemoveFromWorld(*b);
-    for (auto& c : colliders_) RemoveFromWorld(*c);
+    for (auto& b : bodies_) {
+        if (b) RemoveFromWorld(*b);
+    }
+    for (auto& c : colliders_) {
+        if (c) RemoveFromWorld(*c);
+    }
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
@@ -174,6 +170,8 @@ Rigidbody* PhysicsWorld::BodyFor(const GameObject* go) const {
 void PhysicsWorld::Register(Collider* c) {
     if (colliderIndex_.count(c)) return;
     hook_.Ensure();
+    Transform::TrackMoves(true);
+    CompactEntries();
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
     e->seq = c->sequence();
@@ -183,7 +181,6 @@ void PhysicsWorld::Register(Collider* c) {
     colliders_.insert(pos, std::move(e));
     colliderIndex_[c] = raw;
     colliderBySeq_[raw->seq] = raw;
-    structureDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -196,20 +193,32 @@ void PhysicsWorld::Unregister(Collider* c) {
     DropPairsOf(e->seq);
     colliderBySeq_.erase(e->seq);
     colliderIndex_.erase(it);
-    colliders_.erase(std::find_if(colliders_.begin(), colliders_.end(), [e](auto& x) { return x.get() == e; }));
-    structureDirty_ = true;
+    // The entry goes now; its slot closes at the next refresh (constant time here).
+    auto slot = std::lower_bound(colliders_.begin(), colliders_.end(), e->seq,
+                                 [](const std::unique_ptr<ColliderEntry>& x, unsigned long s) { return x && x->seq < s; });
+    while (slot != colliders_.end() && slot->get() != e) ++slot;
+    if (slot != colliders_.end()) {
+        slot->reset();
+        ++colliderHoles_;
+    }
     ResetIfEmpty();
 }
 
 void PhysicsWorld::ResetIfEmpty() {
-    if (!colliders_.empty() || !bodies_.empty()) return;
+    if (!colliderIndex_.empty() || !bodyIndex_.empty()) return;
+    colliders_.clear();
+    bodies_.clear();
+    colliderHoles_ = bodyHoles_ = 0;
     pairs_.clear();
+    Transform::TrackMoves(false);
     CreateWorld();
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
     if (bodyIndex_.count(rb)) return;
     hook_.Ensure();
+    Transform::TrackMoves(true);
+    CompactEntries();
     auto b = std::make_unique<BodyEntry>();
     b->rb = rb;
     b->seq = rb->sequence();
@@ -227,7 +236,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     BodyEntry* b = it->second;
     RemoveFromWorld(*b);
     for (auto& c : colliders_) {
-        if (c->owningBody == b) {
+        if (c && c->owningBody == b) {
             RemoveFromWorld(*c);  // its triggers too; all come back without the body at the next refresh
             c->owningBody = nullptr;
         }
@@ -267,10 +276,61 @@ void PhysicsWorld::DropPairsOf(unsigned long seq) {
 
 // --- keeping Bullet in line with the components ---
 
+void PhysicsWorld::CompactEntries() {
+    if (colliderHoles_ > 0) {
+        std::erase_if(colliders_, [](const std::unique_ptr<ColliderEntry>& e) { return !e; });
+        colliderHoles_ = 0;
+    }
+    if (bodyHoles_ > 0) {
+        std::erase_if(bodies_, [](const std::unique_ptr<BodyEntry>& b) { return !b; });
+        bodyHoles_ = 0;
+    }
+}
+
+void PhysicsWorld::CollectMoved(std::vector<ColliderEntry*>& colliders, std::vector<BodyEntry*>& bodies) {
+    const std::vector<Transform*> moved = Transform::TakeMoved();
+    if (moved.empty()) return;
+    const std::unordered_set<const Transform*> listed(moved.begin(), moved.end());
+    std::vector<Transform*> stack;
+    for (Transform* top : moved) {
+        if (!top) continue;
+        // A moved ancestor's walk covers this one.
+        bool covered = false;
+        for (const Transform* p = top->parent(); p && !covered; p = p->parent()) covered = listed.count(p) != 0;
+        if (covered) continue;
+        stack.assign(1, top);
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (const auto& c : t->gameObject()->components()) {
+                if (auto* col = dynamic_cast<Collider*>(c.get())) {
+                    auto it = colliderIndex_.find(col);
+                    if (it != colliderIndex_.end() && !it->second->moved) {
+                        it->second->moved = true;
+                        colliders.push_back(it->second);
+                    }
+                } else if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+                    auto it = bodyIndex_.find(rb);
+                    if (it != bodyIndex_.end() && !it->second->moved) {
+                        it->second->moved = true;
+                        bodies.push_back(it->second);
+                    }
+                }
+            }
+            for (Transform* child : t->children()) stack.push_back(child);
+        }
+    }
+}
+
 void PhysicsWorld::Refresh() {
-    const bool moved = Transform::worldVersion() != syncedWorldVersion_;
-    const bool structure = structureDirty_;
-    bool rebuilt = false;
+    CompactEntries();
+    // Everything is looked at after a change of the rules or of which bodies exist;
+    // otherwise poses and parents only where a transform moved.
+    const bool full = structureDirty_ || filterChanged_;
+    std::vector<ColliderEntry*> movedColliders;
+    std::vector<BodyEntry*> movedBodies;
+    if (full) Transform::TakeMoved();
+    else CollectMoved(movedColliders, movedBodies);
 
     for (auto& up : colliders_) {
         ColliderEntry& e = *up;
@@ -278,14 +338,9 @@ void PhysicsWorld::Refresh() {
         GameObject* go = c->gameObject();
         BodyEntry* body = e.owningBody;
         Vector3 scale = e.scale;
-        bool chainChanged = !e.built;
-        if (moved || !e.built) {
-            const unsigned long long chain = ChainKey(c->transform());
-            chainChanged = chainChanged || chain != e.chain;
-            if (chainChanged) scale = c->transform()->lossyScale();
-        }
-        if (structure || chainChanged) {
-            // Re-parenting changes the chain key, so a move under a body is found here too.
+        if (full || e.moved || !e.built) {
+            scale = c->transform()->lossyScale();
+            // A move under (or out from under) a body changes which body this belongs to.
             Rigidbody* rb = BodyFor(go);
             body = rb ? bodyIndex_.at(rb) : nullptr;
         }
@@ -302,23 +357,26 @@ void PhysicsWorld::Refresh() {
         e.scale = scale;
         e.trigger = trigger;
         e.layer = layer;
-        RebuildCollider(e);
-        rebuilt = true;
+        RebuildCollider(e);  // reads the pose too
     }
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
         Rigidbody* rb = b.rb;
         const bool changed = b.dirty || !b.body || rb->isKinematic != b.kinematic || rb->mass != b.mass ||
                              rb->gameObject()->layer() != b.layer || filterChanged_;
-        if (changed) {
-            RebuildBody(b);
-            rebuilt = true;
-        }
+        if (changed) RebuildBody(b);  // reads the pose too
     }
     filterChanged_ = false;
     structureDirty_ = false;
-    if (moved || rebuilt) SyncPoses(rebuilt, moved);
-    syncedWorldVersion_ = Transform::worldVersion();
+    if (full) {
+        for (auto& up : colliders_) SyncPose(*up);
+        for (auto& up : bodies_) SyncPose(*up);
+    } else {
+        for (ColliderEntry* e : movedColliders) SyncPose(*e);
+        for (BodyEntry* b : movedBodies) SyncPose(*b);
+    }
+    for (ColliderEntry* e : movedColliders) e->moved = false;
+    for (BodyEntry* b : movedBodies) b->moved = false;
 }
 
 void PhysicsWorld::RebuildCollider(ColliderEntry& e) {
@@ -349,7 +407,6 @@ void PhysicsWorld::RebuildCollider(ColliderEntry& e) {
     Transform* t = e.collider->transform();
     e.pos = t->position();
     e.rot = t->rotation();
-    e.chain = ChainKey(t);
     e.object->setWorldTransform(Pose(e.pos + e.rot * (e.shape.center * e.scale), e.rot));
     world_->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     e.built = true;
@@ -367,7 +424,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.parts.clear();
 
     for (auto& up : colliders_) {
-        if (up->owningBody == &b && !up->trigger) b.parts.push_back(up.get());
+        if (up && up->owningBody == &b && !up->trigger) b.parts.push_back(up.get());
     }
     b.kinematic = rb->isKinematic;
     b.mass = rb->mass;
@@ -381,10 +438,20 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.proxy.dynamic = !b.kinematic && !b.parts.empty();
 
     btCollisionShape* shape = nullptr;
+    const bool single = b.parts.size() == 1 && b.parts.front()->collider->transform() == rb->transform() &&
+                        b.parts.front()->shape.center == Vector3(0, 0, 0);
     if (b.parts.empty()) {
         // Moves under gravity but touches nothing (the filter skips bodies without parts).
         b.placeholder = std::make_unique<btSphereShape>(0.01f);
         shape = b.placeholder.get();
+    } else if (single) {
+        // One part at the body's own pose: its shape is the body's, and Bullet can use its
+        // pairwise algorithms (sphere against box) instead of a compound's.
+        ColliderEntry* p = b.parts.front();
+        p->btShape = MakeShape(p->shape, p->scale);
+        p->child = 0;
+        p->built = true;
+        shape = p->btShape.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
         const btTransform bodyPose = Pose(rb->transform()->position(), rb->transform()->rotation());
@@ -403,7 +470,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     const float mass = b.kinematic ? 0.f : std::max(rb->mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) {
-        if (b.compound) b.compound->calculateLocalInertia(mass, inertia);
+        if (b.compound || single) shape->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(1, 1, 1) * (0.4f * mass * 1e-4f);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -411,7 +478,6 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     Transform* t = rb->transform();
     b.pos = t->position();
     b.rot = t->rotation();
-    b.chain = ChainKey(t);
     b.body->setWorldTransform(Pose(b.pos, b.rot));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -421,40 +487,31 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.dirty = false;
 }
 
-void PhysicsWorld::SyncPoses(bool force, bool moved) {
-    for (auto& up : colliders_) {
-        ColliderEntry& e = *up;
-        if (!e.object) continue;
-        Transform* t = e.collider->transform();
-        const unsigned long long chain = (moved || force) ? ChainKey(t) : e.chain;
-        if (!force && chain == e.chain) continue;
-        e.chain = chain;
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
-        if (!force && Near(p, e.pos) && Near(q, e.rot)) continue;
-        e.pos = p;
-        e.rot = q;
-        e.object->setWorldTransform(Pose(p + q * (e.shape.center * e.scale), q));
-        e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-        world_->updateSingleAabb(e.object.get());
-    }
-    for (auto& up : bodies_) {
-        BodyEntry& b = *up;
-        if (!b.body) continue;
-        Transform* t = b.rb->transform();
-        const unsigned long long chain = (moved || force) ? ChainKey(t) : b.chain;
-        if (!force && chain == b.chain) continue;
-        b.chain = chain;
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
-        if (Near(p, b.pos) && Near(q, b.rot)) continue;
-        // Kinematic bodies follow their transform; a dynamic one moved by game code is teleported.
-        b.pos = p;
-        b.rot = q;
-        b.body->setWorldTransform(Pose(p, q));
-        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-        world_->updateSingleAabb(b.body.get());
-    }
+void PhysicsWorld::SyncPose(ColliderEntry& e) {
+    if (!e.object) return;
+    Transform* t = e.collider->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (Near(p, e.pos) && Near(q, e.rot)) return;
+    e.pos = p;
+    e.rot = q;
+    e.object->setWorldTransform(Pose(p + q * (e.shape.center * e.scale), q));
+    e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+    world_->updateSingleAabb(e.object.get());
+}
+
+void PhysicsWorld::SyncPose(BodyEntry& b) {
+    if (!b.body) return;
+    Transform* t = b.rb->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (Near(p, b.pos) && Near(q, b.rot)) return;
+    // Kinematic bodies follow their transform; a dynamic one moved by game code is teleported.
+    b.pos = p;
+    b.rot = q;
+    b.body->setWorldTransform(Pose(p, q));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    world_->updateSingleAabb(b.body.get());
 }
 
 void PhysicsWorld::PushBodyState(float dt) {
@@ -500,13 +557,13 @@ void PhysicsWorld::WriteBack() {
 // --- the step ---
 
 void PhysicsWorld::Step(float dt) {
-    if (colliders_.empty() && bodies_.empty() && pairs_.empty()) return;
+    if (colliderIndex_.empty() && bodyIndex_.empty() && pairs_.empty()) return;
     Refresh();
     PushBodyState(dt);
     world_->stepSimulation(dt, 0, dt);
+    // Dynamic bodies move their transforms, so followers (their triggers) catch up at the
+    // next refresh.
     WriteBack();
-    // Dynamic bodies moved: followers (their triggers) catch up before contacts are read.
-    syncedWorldVersion_ = ~0ul;
     std::vector<PairState> current;
     GatherContacts(current);
     Dispatch(current);
@@ -531,6 +588,12 @@ PhysicsWorld::ColliderEntry* PhysicsWorld::BySeq(unsigned long seq) const {
 
 void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
     const int n = dispatcher_->getNumManifolds();
+    // Where each pair sits in out; a pair can span several manifolds (compound parts).
+    struct KeyHash {
+        std::size_t operator()(const PairKey& k) const { return std::hash<unsigned long>()(k.a * 1000003ul ^ k.b); }
+    };
+    std::unordered_map<PairKey, std::size_t, KeyHash> where;
+    where.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -544,11 +607,9 @@ void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
             if (pt.getDistance() >= (trigger ? 0.f : 0.005f)) continue;
             const bool swap = a->seq > b->seq;
             PairKey key{swap ? b->seq : a->seq, swap ? a->seq : b->seq};
-            auto it = std::find_if(out.begin(), out.end(), [&](const PairState& s) { return s.key == key; });
-            if (it == out.end()) {
-                out.push_back(PairState{key, trigger, {}});
-                it = out.end() - 1;
-            }
+            auto [slot, fresh] = where.try_emplace(key, out.size());
+            if (fresh) out.push_back(PairState{key, trigger, {}});
+            auto it = out.begin() + static_cast<std::ptrdiff_t>(slot->second);
             if (!trigger) {
                 // Bullet's normal points from body 1 toward body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
@@ -596,12 +657,16 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
         ColliderEntry* b = BySeq(ev.key.b);
         if (!a || !b) continue;
         Ref<Collider> ra(a->collider), rbRef(b->collider);
+        // The bodies the two colliders belong to, as the last refresh found them.
+        const Ref<Rigidbody> bodyA(a->owningBody ? a->owningBody->rb : nullptr);
+        const Ref<Rigidbody> bodyB(b->owningBody ? b->owningBody->rb : nullptr);
+        auto bodyOf = [&](const Collider* c) -> const Ref<Rigidbody>& { return c == ra.get() ? bodyA : bodyB; };
         if (ev.trigger) {
             auto call = [&](Collider* self, Collider* other) {
                 if (!self || !other) return;
                 const char* what = ev.kind == 0 ? "OnTriggerEnter" : ev.kind == 1 ? "OnTriggerStay" : "OnTriggerExit";
                 Ref<Collider> otherRef(other);
-                DeliverTo(self, what, [&](Component& comp) {
+                DeliverTo(self, bodyOf(self), what, [&](Component& comp) {
                     Collider* o = otherRef.get();
                     if (!o) return;
                     if (ev.kind == 0) comp.OnTriggerEnter(*o);
@@ -621,8 +686,8 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
             col.collider = other;
             col.gameObject = other->gameObject();
             col.transform = other->transform();
-            col.rigidbody = other->attachedRigidbody();
-            Rigidbody* mine = self->attachedRigidbody();
+            col.rigidbody = bodyOf(other).get();
+            Rigidbody* mine = bodyOf(self).get();
             Vector3 vo = col.rigidbody ? col.rigidbody->velocity() : Vector3(0);
             Vector3 vs = mine ? mine->velocity() : Vector3(0);
             col.relativeVelocity = vo - vs;
@@ -632,7 +697,7 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
                 col.contacts.push_back(p);
             }
             const char* what = ev.kind == 0 ? "OnCollisionEnter" : "OnCollisionExit";
-            DeliverTo(self, what, [&](Component& comp) {
+            DeliverTo(self, bodyOf(self), what, [&](Component& comp) {
                 if (ev.kind == 0) comp.OnCollisionEnter(col);
                 else comp.OnCollisionExit(col);
             });

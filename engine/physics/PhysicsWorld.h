@@ -50,8 +50,8 @@ public:
     bool SphereSweep(const Vector3& from, float radius, const Vector3& dir, float maxDistance, int mask, bool triggers, Hit& out);
     std::vector<Collider*> Overlap(const Vector3& center, float radius, int mask, bool triggers);
 
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliderIndex_.size()); }
+    int bodyCount() const { return static_cast<int>(bodyIndex_.size()); }
     void SetGravity(const Vector3& g);
 
     struct ColliderEntry;
@@ -77,13 +77,12 @@ public:
         int layer = 0;
         BodyEntry* owningBody = nullptr;  // set for every collider on a body's object
         int child = -1;                   // index in the body's compound (solid parts)
-        bool moved = false;               // the transform chain changed since the last look
+        bool moved = false;               // under a transform that moved since the last refresh
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;  // standalone only
         Proxy proxy;
         Vector3 pos{0, 0, 0};
         Quaternion rot{1, 0, 0, 0};
-        unsigned long long chain = 0;  // ChainKey of the transform when pos, rot and scale were read
         bool built = false;
     };
 
@@ -100,8 +99,8 @@ public:
         int layer = 0;
         Vector3 pos{0, 0, 0};
         Quaternion rot{1, 0, 0, 0};
-        unsigned long long chain = 0;
         bool dirty = true;
+        bool moved = false;
     };
 
 private:
@@ -121,7 +120,12 @@ private:
     void RebuildBody(BodyEntry& b);
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);
-    void SyncPoses(bool force, bool moved);
+    void SyncPose(ColliderEntry& e);
+    void SyncPose(BodyEntry& b);
+    // Closes the slots of entries that went since the last look.
+    void CompactEntries();
+    // The entries below every transform that moved since the last refresh, each once.
+    void CollectMoved(std::vector<ColliderEntry*>& colliders, std::vector<BodyEntry*>& bodies);
     // A fresh Bullet world once nothing is left in it, so a new scene steps exactly like the
     // same scene in a fresh process.
     void ResetIfEmpty();
@@ -142,15 +146,16 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<Filter> filter_;
 
-    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in sequence order
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in sequence order; null where one went
     std::vector<std::unique_ptr<BodyEntry>> bodies_;         // in sequence order
+    std::size_t colliderHoles_ = 0;
+    std::size_t bodyHoles_ = 0;
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
     std::unordered_map<unsigned long, ColliderEntry*> colliderBySeq_;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex_;
     std::vector<PairState> pairs_;  // touching pairs after the last step, sorted
     bool structureDirty_ = true;
     bool filterChanged_ = false;
-    unsigned long syncedWorldVersion_ = ~0ul;
     FrameHook hook_;
 };
 

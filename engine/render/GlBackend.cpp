@@ -88,7 +88,9 @@ uniform float uCutY;
 uniform vec2 uBoundsY;
 uniform int uUnlit;
 void main() {
-    if (uCutY >= 0.0 && (vY - uBoundsY.x) / max(uBoundsY.y, 1e-6) > uCutY) discard;
+#ifdef CUT
+    if ((vY - uBoundsY.x) / max(uBoundsY.y, 1e-6) > uCutY) discard;
+#endif
     vec4 c = uColor * texture(uTex, vUv);
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -141,9 +143,15 @@ struct GlBackend::Impl {
     Gl gl;
     bool gles = false;
     std::string version;
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLint uModel = -1, uViewProj = -1, uNormal = -1, uColor = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uFogMode = -1,
-          uFogColor = -1, uFog = -1, uEye = -1, uCutY = -1, uBoundsY = -1, uUnlit = -1, uMeshTex = -1;
+    // The mesh shader twice: without a discard (so the depth test can run before shading)
+    // and with the height cut, for the few materials that use it.
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint uModel = -1, uViewProj = -1, uNormal = -1, uColor = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uFogMode = -1,
+              uFogColor = -1, uFog = -1, uEye = -1, uCutY = -1, uBoundsY = -1, uUnlit = -1, uTex = -1;
+    };
+    MeshProgram plain, cut;
+    GLuint uiProgram = 0;
     GLint uSize = -1, uUiTex = -1;
     GLuint white = 0, magenta = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -169,8 +177,8 @@ struct GlBackend::Impl {
     std::map<RenderTexture*, Target> targets;
     int screenWidth = 0, screenHeight = 0;
 
-    GLuint Compile(const char* vs, const char* fs) {
-        const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    GLuint Compile(const char* vs, const char* fs, const char* defines = "") {
+        const std::string header = std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
         GLuint shaders[2] = {gl.CreateShader(GL_VERTEX_SHADER), gl.CreateShader(GL_FRAGMENT_SHADER)};
         const char* sources[2] = {vs, fs};
         GLuint program = gl.CreateProgram();
@@ -334,6 +342,19 @@ struct GlBackend::Impl {
         }
     }
 
+    void UsePass(const MeshProgram& p, const CameraPass& pass, const glm::mat4& viewProj) {
+        gl.UseProgram(p.id);
+        gl.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        gl.Uniform3f(p.uLightDir, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+        gl.Uniform3f(p.uLightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+        gl.Uniform3f(p.uAmbient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        gl.Uniform1i(p.uFogMode, pass.fog ? pass.fogMode : 0);
+        gl.Uniform3f(p.uFogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+        gl.Uniform3f(p.uFog, pass.fogStart, pass.fogEnd, pass.fogDensity);
+        gl.Uniform3f(p.uEye, pass.eye.x, pass.eye.y, pass.eye.z);
+        gl.Uniform1i(p.uTex, 0);
+    }
+
     void DrawPass(const CameraPass& pass) {
         if (pass.clearFlags == 1 || pass.clearFlags == 2) {
             gl.ClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -345,21 +366,23 @@ struct GlBackend::Impl {
         }
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
-        gl.UseProgram(meshProgram);
-        const glm::mat4 viewProj = pass.projection * pass.view;
-        gl.UniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-        gl.Uniform3f(uLightDir, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
-        gl.Uniform3f(uLightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-        gl.Uniform3f(uAmbient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        gl.Uniform1i(uFogMode, pass.fog ? pass.fogMode : 0);
-        gl.Uniform3f(uFogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
-        gl.Uniform3f(uFog, pass.fogStart, pass.fogEnd, pass.fogDensity);
-        gl.Uniform3f(uEye, pass.eye.x, pass.eye.y, pass.eye.z);
         gl.ActiveTexture(GL_TEXTURE0);
-        gl.Uniform1i(uMeshTex, 0);
-        bool blending = false;
+        const glm::mat4 viewProj = pass.projection * pass.view;
+        bool blending = false, passSetFor[2] = {false, false};
+        const MeshProgram* current = nullptr;
         for (const MeshDraw& d : pass.draws) {
             if (!d.mesh || d.mesh->indices.empty()) continue;
+            const bool wantsCut = d.cutY >= 0;
+            const MeshProgram& p = wantsCut ? cut : plain;
+            if (current != &p) {
+                current = &p;
+                if (!passSetFor[wantsCut]) {
+                    UsePass(p, pass, viewProj);
+                    passSetFor[wantsCut] = true;
+                } else {
+                    gl.UseProgram(p.id);
+                }
+            }
             if (d.transparent != blending) {
                 blending = d.transparent;
                 if (blending) {
@@ -372,13 +395,15 @@ struct GlBackend::Impl {
             }
             GpuMesh* m = MeshOf(d.mesh);
             gl.BindVertexArray(m->vao);
-            gl.UniformMatrix4fv(uModel, 1, GL_FALSE, &d.model[0][0]);
+            gl.UniformMatrix4fv(p.uModel, 1, GL_FALSE, &d.model[0][0]);
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            gl.UniformMatrix3fv(uNormal, 1, GL_FALSE, &normal[0][0]);
-            gl.Uniform4f(uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-            gl.Uniform1f(uCutY, d.cutY);
-            gl.Uniform2f(uBoundsY, m->minY, m->height);
-            gl.Uniform1i(uUnlit, d.unlit ? 1 : 0);
+            gl.UniformMatrix3fv(p.uNormal, 1, GL_FALSE, &normal[0][0]);
+            gl.Uniform4f(p.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+            if (wantsCut) {
+                gl.Uniform1f(p.uCutY, d.cutY);
+                gl.Uniform2f(p.uBoundsY, m->minY, m->height);
+            }
+            gl.Uniform1i(p.uUnlit, d.unlit ? 1 : 0);
             gl.BindTexture(GL_TEXTURE_2D, TextureOf(d.texture));
             gl.DrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
         }
@@ -422,25 +447,28 @@ std::unique_ptr<GlBackend> GlBackend::Create(const ProcLoader& load, bool gles) 
     const auto* version = reinterpret_cast<const char*>(m.gl.GetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(m.gl.GetString(GL_RENDERER));
     m.version = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
-    m.meshProgram = m.Compile(kMeshVertex, kMeshFragment);
+    m.plain.id = m.Compile(kMeshVertex, kMeshFragment);
+    m.cut.id = m.Compile(kMeshVertex, kMeshFragment, "#define CUT 1\n");
     m.uiProgram = m.Compile(kUiVertex, kUiFragment);
-    if (!m.meshProgram || !m.uiProgram) return nullptr;
+    if (!m.plain.id || !m.cut.id || !m.uiProgram) return nullptr;
     auto u = [&](GLuint p, const char* n) { return m.gl.GetUniformLocation(p, n); };
-    m.uModel = u(m.meshProgram, "uModel");
-    m.uViewProj = u(m.meshProgram, "uViewProj");
-    m.uNormal = u(m.meshProgram, "uNormal");
-    m.uColor = u(m.meshProgram, "uColor");
-    m.uLightDir = u(m.meshProgram, "uLightDir");
-    m.uLightColor = u(m.meshProgram, "uLightColor");
-    m.uAmbient = u(m.meshProgram, "uAmbient");
-    m.uFogMode = u(m.meshProgram, "uFogMode");
-    m.uFogColor = u(m.meshProgram, "uFogColor");
-    m.uFog = u(m.meshProgram, "uFog");
-    m.uEye = u(m.meshProgram, "uEye");
-    m.uCutY = u(m.meshProgram, "uCutY");
-    m.uBoundsY = u(m.meshProgram, "uBoundsY");
-    m.uUnlit = u(m.meshProgram, "uUnlit");
-    m.uMeshTex = u(m.meshProgram, "uTex");
+    for (Impl::MeshProgram* p : {&m.plain, &m.cut}) {
+        p->uModel = u(p->id, "uModel");
+        p->uViewProj = u(p->id, "uViewProj");
+        p->uNormal = u(p->id, "uNormal");
+        p->uColor = u(p->id, "uColor");
+        p->uLightDir = u(p->id, "uLightDir");
+        p->uLightColor = u(p->id, "uLightColor");
+        p->uAmbient = u(p->id, "uAmbient");
+        p->uFogMode = u(p->id, "uFogMode");
+        p->uFogColor = u(p->id, "uFogColor");
+        p->uFog = u(p->id, "uFog");
+        p->uEye = u(p->id, "uEye");
+        p->uCutY = u(p->id, "uCutY");
+        p->uBoundsY = u(p->id, "uBoundsY");
+        p->uUnlit = u(p->id, "uUnlit");
+        p->uTex = u(p->id, "uTex");
+    }
     m.uSize = u(m.uiProgram, "uSize");
     m.uUiTex = u(m.uiProgram, "uTex");
     m.white = m.SolidTexture(255, 255, 255);

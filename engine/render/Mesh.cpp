@@ -69,17 +69,17 @@ std::shared_ptr<Mesh> MakeLathe(const std::vector<std::array<float, 4>>& rings, 
 
 std::shared_ptr<Mesh> MakeSphere() {
     std::vector<std::array<float, 4>> rings;
-    const int stacks = 16;
+    const int stacks = 12;
     for (int i = 0; i <= stacks; ++i) {
         float phi = -kPi / 2 + kPi * static_cast<float>(i) / stacks;
         rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
     }
-    return MakeLathe(rings, 24);
+    return MakeLathe(rings, 16);
 }
 
 std::shared_ptr<Mesh> MakeCapsule() {
     std::vector<std::array<float, 4>> rings;
-    const int half = 8;
+    const int half = 5;
     for (int i = 0; i <= half; ++i) {
         float phi = -kPi / 2 + kPi / 2 * static_cast<float>(i) / half;
         rings.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
@@ -88,20 +88,21 @@ std::shared_ptr<Mesh> MakeCapsule() {
         float phi = kPi / 2 * static_cast<float>(i) / half;
         rings.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
     }
-    return MakeLathe(rings, 24);
+    return MakeLathe(rings, 16);
 }
 
 std::shared_ptr<Mesh> MakeCylinder() {
-    auto m = MakeLathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 24);
+    const int segments = 16;
+    auto m = MakeLathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);
     // Caps as fans.
     for (float y : {-1.f, 1.f}) {
         auto center = static_cast<std::uint32_t>(m->positions.size());
         AddVertex(*m, {0, y, 0}, {0, y, 0}, {0.5f, 0.5f});
-        for (int s = 0; s <= 24; ++s) {
-            float a = 2 * kPi * static_cast<float>(s) / 24;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * kPi * static_cast<float>(s) / segments;
             AddVertex(*m, {0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, y, 0}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
-        for (std::uint32_t s = 0; s < 24; ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             if (y > 0) {
                 for (std::uint32_t i : {center, center + 2 + s, center + 1 + s}) m->indices.push_back(i);
             } else {

@@ -152,7 +152,7 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
     pass.fogDensity = RenderSettings::fogDensity;
 
     const glm::mat4 viewProj = pass.projection * pass.view;
-    std::vector<std::pair<float, MeshDraw>> transparent;
+    std::vector<std::pair<float, MeshDraw>> opaque, transparent;
     for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
         if (!r->isVisible() || !Sees(cam, r->gameObject())) continue;
         std::shared_ptr<const Mesh> mesh;
@@ -179,8 +179,9 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
         if (r->material.HasProperty("_CutY")) d.cutY = r->material.GetFloat("_CutY");
         d.layer = r->gameObject()->layer();
         d.transparent = d.color.a < 0.999f;
-        if (d.transparent) transparent.emplace_back(glm::length(center - pass.eye), std::move(d));
-        else pass.draws.push_back(std::move(d));
+        const float distance = glm::length(center - pass.eye);
+        if (d.transparent) transparent.emplace_back(distance, std::move(d));
+        else opaque.emplace_back(distance, std::move(d));
     }
     for (ParticleSystem* ps : GameObject::FindObjectsOfType<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled() || !Sees(cam, ps->gameObject())) continue;
@@ -188,6 +189,10 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
         AddParticles(*ps, cam, particles);
         for (auto& d : particles) transparent.emplace_back(glm::length(Vector3(d.model[3]) - pass.eye), std::move(d));
     }
+    // Opaque near to far, so the depth test spares the shading of what is hidden; blended
+    // far to near.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [dist, d] : opaque) pass.draws.push_back(std::move(d));
     std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [dist, d] : transparent) pass.draws.push_back(std::move(d));
 

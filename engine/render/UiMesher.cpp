@@ -132,11 +132,6 @@ void AddSliced(Emitter& e, const Rect& r, const Image& img, const Color& c, cons
     }
 }
 
-Vector2 Rotate(const Vector2& v, float degrees, bool clockwise) {
-    const float a = (clockwise ? -degrees : degrees) * math::Deg2Rad;
-    return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
-}
-
 // Where a ray from inside the unit square leaves it.
 Vector2 Exit(const Vector2& from, const Vector2& dir) {
     float t = 1e9f;
@@ -147,42 +142,15 @@ Vector2 Exit(const Vector2& from, const Vector2& dir) {
     return from + dir * std::max(0.f, t);
 }
 
-float TurnAngle(const Vector2& a, const Vector2& b, bool clockwise) {
-    float ccw = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * math::Rad2Deg;
-    if (ccw < 0) ccw += 360.f;
-    float angle = clockwise ? (ccw == 0 ? 0 : 360.f - ccw) : ccw;
-    return angle >= 360.f ? 0 : angle;
-}
-
 // The shown part of a radial fill as a fan in the unit square, from the fill's centre.
 void AddRadial(Emitter& e, const Rect& r, const Image& img, const Color& c, const std::shared_ptr<Texture2D>& tex) {
-    Vector2 center{0.5f, 0.5f}, cwStart{0, -1};
-    float sweep = 360.f;
-    const int o = ((img.fillOrigin() % 4) + 4) % 4;
-    if (img.fillMethod() == Image::FillMethod::Radial90) {
-        static const Vector2 centers[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        static const Vector2 starts[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        center = centers[o];
-        cwStart = starts[o];
-        sweep = 90.f;
-    } else if (img.fillMethod() == Image::FillMethod::Radial180) {
-        static const Vector2 centers[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-        static const Vector2 starts[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-        center = centers[o];
-        cwStart = starts[o];
-        sweep = 180.f;
-    } else {
-        static const Vector2 starts[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        cwStart = starts[o];
-    }
-    const bool cw = img.fillClockwise();
-    const Vector2 start = cw || sweep == 360.f ? cwStart : Rotate(cwStart, sweep, true);
-    const float end = img.fillAmount() * sweep;
+    const Image::RadialFill fill = img.radialFill();
+    const Vector2 center = fill.center;
+    const float end = img.fillAmount() * fill.sweep;
     std::vector<float> angles{0, end};
     for (Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
-        Vector2 d = corner - center;
-        if (glm::length(d) < 1e-6f) continue;
-        float a = TurnAngle(start, d, cw);
+        if (glm::length(corner - center) < 1e-6f) continue;
+        const float a = fill.AngleTo(corner);
         if (a > 0 && a < end) angles.push_back(a);
     }
     std::sort(angles.begin(), angles.end());
@@ -192,7 +160,7 @@ void AddRadial(Emitter& e, const Rect& r, const Image& img, const Color& c, cons
     };
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
         if (angles[i + 1] - angles[i] < 1e-4f) continue;
-        Vector2 p0 = Exit(center, Rotate(start, angles[i], cw)), p1 = Exit(center, Rotate(start, angles[i + 1], cw));
+        Vector2 p0 = Exit(center, fill.Direction(angles[i])), p1 = Exit(center, fill.Direction(angles[i + 1]));
         e.Polygon({at(center), at(p0), at(p1)}, tex);
     }
 }

@@ -13,12 +13,7 @@ using detail::WorldOps;
 
 Component::Component() = default;
 
-Component::~Component() {
-    auto& w = detail::World();
-    if (updateSlot_ >= 0 && updateSlot_ < static_cast<int>(w.updateList.size()) && w.updateList[updateSlot_] == this) {
-        w.updateList[updateSlot_] = nullptr;
-    }
-}
+Component::~Component() { WorldOps::UnregisterComponent(this); }
 
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
 
@@ -43,6 +38,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (!enabledCalled_) {
             enabledCalled_ = true;
+            WorldOps::QueueStart(this);
             WorldOps::SafeCall(this, "OnEnable", [this] { OnEnable(); });
         }
     } else {

@@ -2,6 +2,8 @@
 // Base of every component. All hooks are empty by default; the world calls them in the
 // order the game relies on (see World.h).
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class Collider;
 struct Collision;
 struct PointerEventData;
 struct TypeInfo;
+
+// The frame passes a component takes part in: those its type overrides (all, when the type
+// is not known at compile time).
+enum FrameHookBits : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
 
 class Component : public Object {
 public:
@@ -105,8 +111,44 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    int updateSlot_ = -1;         // position in the world's update list
+    unsigned char frameHooks_ = kAllFrameHooks;
+    // Positions in the world's lists: every component, then fixed, frame and late updates.
+    int slots_[4] = {-1, -1, -1, -1};
+
+public:
+    // Which of FixedUpdate, Update and LateUpdate the type T overrides, found at compile
+    // time; a hook T hides (declares private) counts as overridden.
+    template <class T>
+    static constexpr unsigned char FrameHooksOf();
+    // Makes a T that joins only the frame passes its type needs.
+    template <class T>
+    static std::unique_ptr<T> Make() {
+        auto c = std::make_unique<T>();
+        c->Component::frameHooks_ = FrameHooksOf<T>();
+        return c;
+    }
 };
+
+template <class T>
+constexpr unsigned char Component::FrameHooksOf() {
+    unsigned char m = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kFixedUpdateHook;
+    } else {
+        m |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdateHook;
+    } else {
+        m |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdateHook;
+    } else {
+        m |= kLateUpdateHook;
+    }
+    return m;
+}
 
 }  // namespace engine
 

@@ -34,17 +34,18 @@ GameObject* GameObject::Create(const std::string& name) {
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->ParentObject()) {
-        if (!go->activeSelf_) return false;
-    }
-    return true;
+void GameObject::PropagateActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children()) child->gameObject()->PropagateActive(now);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy();
     activeSelf_ = active;
+    PropagateActive(parentActive);
     if (!parentActive || IsDestroying()) return;
     if (active) WorldOps::ActivateTree(this);
     else WorldOps::DeactivateTree(this);
@@ -94,14 +95,14 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
     Transform* old = transform_;
     Transform* raw = fresh.get();
     raw->parent_ = old->parent_;
-    raw->children_ = old->children_;
+    if (old->parent_) old->parent_->children();  // settles old's slot
+    raw->slotInParent_ = old->slotInParent_;
+    raw->children_ = old->children();
     raw->localPosition_ = old->localPosition_;
     raw->localRotation_ = old->localRotation_;
     raw->localScale_ = old->localScale_;
     if (old->parent_) {
-        for (auto& c : old->parent_->children_) {
-            if (c == old) c = raw;
-        }
+        old->parent_->children_[old->slotInParent_] = raw;
     }
     for (Transform* c : raw->children_) c->parent_ = raw;
     old->parent_ = nullptr;

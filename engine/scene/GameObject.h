@@ -34,7 +34,8 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Scene* scene() const { return scene_; }
@@ -102,7 +103,12 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     int slot_ = -1;  // position in the world's object list
+    // Sets activeInHierarchy_ from the parent's and this object's flag, down the tree as far
+    // as anything changes.
+    void PropagateActive(bool parentActive);
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool dying_ = false;  // its teardown hooks run; it is freed right after
     Scene* scene_ = nullptr;
 };
@@ -114,13 +120,13 @@ namespace engine {
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
+    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(Component::Make<T>().release())));
 }
 
 template <class T>
 T* GameObject::ReplaceTransform() {
     if (auto* t = dynamic_cast<T*>(transform_)) return t;
-    auto fresh = std::make_unique<T>();
+    auto fresh = Component::Make<T>();
     T* raw = fresh.get();
     InstallTransform(std::move(fresh));
     return raw;

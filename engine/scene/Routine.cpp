@@ -122,6 +122,7 @@ RoutineHandle RoutineScheduler::StartState(Component* host, std::shared_ptr<deta
     s->host = host;
     s->hostLife = host ? host->life() : nullptr;
     routines_.push_back(s);
+    if (host) byHost_[host].push_back(s);
     RoutineHandle handle{std::weak_ptr<detail::RoutineState>(s)};
     Resume(s);  // runs at once up to the first wait
     return handle;
@@ -151,8 +152,14 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* host) {
-    for (auto& s : routines_) {
-        if (s->host != host || s->finished) continue;
+    auto it = byHost_.find(host);
+    if (it == byHost_.end()) return;
+    // Destroying a routine's frame can end others (and so change the table): take the list.
+    std::vector<std::weak_ptr<detail::RoutineState>> list = std::move(it->second);
+    byHost_.erase(it);
+    for (auto& weak : list) {
+        auto s = weak.lock();
+        if (!s || s->host != host || s->finished) continue;
         s->stopped = true;
         if (!s->running && s->handle) {
             s->handle.destroy();
@@ -221,7 +228,21 @@ void RoutineScheduler::Sweep() {
             s->handle = {};
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
+    bool any = false;
+    for (auto& s : routines_) {
+        if (!dead(s)) continue;
+        any = true;
+        // Forget it in its host's list (a host keeps a handful at most).
+        auto it = byHost_.find(s->host);
+        if (it == byHost_.end()) continue;
+        auto& list = it->second;
+        std::erase_if(list, [&](const std::weak_ptr<detail::RoutineState>& w) {
+            auto locked = w.lock();
+            return !locked || locked == s;
+        });
+        if (list.empty()) byHost_.erase(it);
+    }
+    if (any) routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
 }
 
 void RoutineScheduler::Clear() {
@@ -233,6 +254,7 @@ void RoutineScheduler::Clear() {
         }
     }
     routines_.clear();
+    byHost_.clear();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -166,6 +167,8 @@ private:
     bool Ready(detail::RoutineState& s) const;
     void Sweep();
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    // The routines of each host, so that stopping a host's routines costs what it has.
+    std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> byHost_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,28 @@ namespace engine {
 void Transform::Touch() {
     ++version_;
     ++worldVersion_;
+    if (trackMoves_ && movedSlot_ < 0) {
+        movedSlot_ = static_cast<int>(moved_.size());
+        moved_.push_back(this);
+    }
+}
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0 && movedSlot_ < static_cast<int>(moved_.size()) && moved_[movedSlot_] == this) moved_[movedSlot_] = nullptr;
+}
+
+void Transform::TrackMoves(bool on) {
+    if (!on) TakeMoved();
+    trackMoves_ = on;
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> out;
+    out.swap(moved_);
+    for (Transform* t : out) {
+        if (t) t->movedSlot_ = -1;
+    }
+    return out;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -38,12 +61,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     GameObject* go = gameObject();
     bool wasActive = go && go->activeInHierarchy();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    DetachFromParent();
+    if (parent) AttachTo(parent);
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
@@ -58,9 +77,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             Transform* t = stack.back();
             stack.pop_back();
             t->gameObject()->scene_ = scene;
-            for (auto* c : t->children_) stack.push_back(c);
+            for (auto* c : t->children()) stack.push_back(c);
         }
     }
+    if (go) go->PropagateActive(!parent_ || parent_->gameObject()->activeInHierarchy());
     Touch();
     OnParentChanged();
     if (go && !go->IsDestroying()) {
@@ -77,8 +97,9 @@ Transform* Transform::root() {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
-    return children_[index];
+    const auto& kids = children();
+    if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
+    return kids[index];
 }
 
 int Transform::GetSiblingIndex() const {
@@ -92,28 +113,61 @@ int Transform::GetSiblingIndex() const {
         }
         return 0;
     }
-    auto& sib = parent_->children_;
-    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+    parent_->children();
+    return slotInParent_;
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->children();
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    sib.erase(sib.begin() + slotInParent_);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    for (std::size_t i = 0; i < sib.size(); ++i) sib[i]->slotInParent_ = static_cast<int>(i);
     Touch();
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    if (slotInParent_ >= 0 && slotInParent_ < static_cast<int>(sib.size()) && sib[slotInParent_] == this) {
+        sib[slotInParent_] = nullptr;
+        ++parent_->childHoles_;
+    }
+    parent_ = nullptr;
+    slotInParent_ = -1;
+}
+
+void Transform::AttachTo(Transform* parent) {
+    if (parent->childHoles_ > 0 && parent->childHoles_ * 2 > static_cast<int>(parent->children_.size())) {
+        parent->CompactChildren();
+    }
+    parent_ = parent;
+    slotInParent_ = static_cast<int>(parent->children_.size());
+    parent->children_.push_back(this);
+}
+
+void Transform::CompactChildren() const {
+    std::size_t out = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->slotInParent_ = static_cast<int>(out);
+        children_[out++] = c;
+    }
+    children_.resize(out);
+    childHoles_ = 0;
 }
 
 Transform* Transform::Find(const std::string& path) const {
     if (path.empty()) return const_cast<Transform*>(this);
     auto slash = path.find('/');
     std::string head = path.substr(0, slash);
-    for (Transform* c : children_) {
+    for (Transform* c : children()) {
         if (c->gameObject() && c->gameObject()->name() == head) {
             if (slash == std::string::npos) return c;
             if (Transform* found = c->Find(path.substr(slash + 1))) return found;
@@ -172,7 +226,16 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 Vector3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.f)) : p;
+    if (parent_) {
+        const glm::mat4 toWorld = parent_->localToWorldMatrix();
+        // Under a parent scaled to nothing every local point lands on one world point, so
+        // no local position reaches p: keep the one there is rather than a NaN.
+        const float det = glm::determinant(glm::mat3(toWorld));
+        if (!(std::abs(det) > 1e-12f)) return;
+        localPosition_ = Vector3(glm::inverse(toWorld) * glm::vec4(p, 1.f));
+    } else {
+        localPosition_ = p;
+    }
     Touch();
 }
 

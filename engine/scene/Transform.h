@@ -17,9 +17,12 @@ public:
     // keepWorld: keep the world pose (true) or the local values (false).
     void SetParent(Transform* parent, bool keepWorld = true);
     Transform* root();
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        if (childHoles_ > 0) CompactChildren();
+        return children_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -61,10 +64,20 @@ public:
     Vector3 TransformDirection(const Vector3& d) const;
     Vector3 InverseTransformDirection(const Vector3& d) const;
 
+    ~Transform() override;
+
     // Counts every change of this transform's local values; colliders compare it.
     unsigned long version() const { return version_; }
     // Bumped on every change anywhere in the world; lets systems skip unchanged frames.
     static unsigned long worldVersion() { return worldVersion_; }
+
+    // While tracking is on, every transform whose local values or parent change is listed
+    // once until the next TakeMoved (the physics world turns it on while it has colliders,
+    // so that a step looks only at what moved). A listed transform that is destroyed reads
+    // as null in the list.
+    static void TrackMoves(bool on);
+    static std::vector<Transform*> TakeMoved();
+    bool moveListed() const { return movedSlot_ >= 0; }
 
 protected:
     bool HasEnableSwitch() const override { return false; }
@@ -76,13 +89,24 @@ private:
     friend class GameObject;
     friend class World;
     friend struct detail::WorldOps;
+    // Leaves the parent's list in constant time (the slot is nulled; the list closes its
+    // holes when next read), so taking many children off one parent stays linear.
+    void DetachFromParent();
+    void AttachTo(Transform* parent);
+    void CompactChildren() const;
+
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // may hold nulls; read through children()
+    mutable int childHoles_ = 0;
+    mutable int slotInParent_ = -1;  // index in parent_->children_ while it has holes or not
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     unsigned long version_ = 0;
+    int movedSlot_ = -1;  // position in the moved list, -1 when not listed
     static inline unsigned long worldVersion_ = 0;
+    static inline bool trackMoves_ = false;
+    static inline std::vector<Transform*> moved_;
 };
 
 }  // namespace engine

@@ -137,7 +137,7 @@ bool RegisterComponentType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     info.baseType = typeid(Base);
     info.isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+        info.createComponent = [] { return std::unique_ptr<Component>(T::template Make<T>().release()); };
     }
     info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };

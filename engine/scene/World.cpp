@@ -47,8 +47,13 @@ void WorldOps::Wake(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) {
         c->enabledCalled_ = true;
+        QueueStart(c);
         SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
     }
+}
+
+void WorldOps::QueueStart(Component* c) {
+    if (!c->started_) World().pendingStart.emplace_back(c);
 }
 
 void WorldOps::Sleep(Component* c, bool stopRoutines) {
@@ -101,10 +106,37 @@ void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) {
     World().objects.push_back(std::move(go));
 }
 
+namespace {
+ComponentList& ListOf(WorldState& w, int which) {
+    switch (which) {
+        case 1: return w.fixedUpdates;
+        case 2: return w.updates;
+        case 3: return w.lateUpdates;
+        default: return w.components;
+    }
+}
+}  // namespace
+
 void WorldOps::RegisterComponent(Component* c) {
     auto& w = World();
-    c->updateSlot_ = static_cast<int>(w.updateList.size());
-    w.updateList.push_back(c);
+    for (int which = 0; which < 4; ++which) {
+        if (which > 0 && !(c->frameHooks_ & (1u << (which - 1)))) continue;
+        ComponentList& list = ListOf(w, which);
+        c->slots_[which] = static_cast<int>(list.items.size());
+        list.items.push_back(c);
+    }
+}
+
+void WorldOps::UnregisterComponent(Component* c) {
+    auto& w = World();
+    for (int which = 0; which < 4; ++which) {
+        ComponentList& list = ListOf(w, which);
+        const int slot = c->slots_[which];
+        if (slot < 0 || slot >= static_cast<int>(list.items.size()) || list.items[slot] != c) continue;
+        list.items[slot] = nullptr;
+        ++list.holes;
+        c->slots_[which] = -1;
+    }
 }
 
 void WorldOps::DestroyComponentNow(Component* c) {
@@ -156,16 +188,13 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     tree.clear();
     CollectTree(root, tree);
     // Unlink the root from its parent; free children before parents.
-    if (Transform* parent = root->transform()->parent_) {
-        auto& sib = parent->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), root->transform()), sib.end());
-        root->transform()->parent_ = nullptr;
-    }
+    root->transform()->DetachFromParent();
     auto& objects = World().objects;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
         go->transform()->children_.clear();
+        go->transform()->childHoles_ = 0;
         go->transform()->parent_ = nullptr;
         objects[go->slot_].reset();
         ++World().objectsDirty;
@@ -195,13 +224,21 @@ bool DestroyRequested(const GameObject* go) {
 
 std::size_t WorldOps::RunStarts() {
     auto& w = World();
-    const std::size_t n = w.updateList.size();
-    for (std::size_t i = 0; i < n && i < w.updateList.size(); ++i) {
-        Component* c = w.updateList[i];
+    const std::size_t n = w.updates.items.size();
+    // Components that are not live now are dropped: they queue again when next enabled.
+    std::vector<Ref<Component>> batch;
+    batch.swap(w.pendingStart);
+    for (auto& ref : batch) {
+        Component* c = ref.get();
         if (!c || c->started_ || !c->awoken_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         if (DestroyRequested(c->gameObject())) continue;  // it goes at this frame's end without starting
         c->started_ = true;
-        WorldOps::SafeCall(c, "Start", [c] { c->Start(); });
+        SafeCall(c, "Start", [c] { c->Start(); });
+    }
+    // Keep the buffer for the next pass unless the pass queued more.
+    if (w.pendingStart.empty()) {
+        batch.clear();
+        w.pendingStart.swap(batch);
     }
     return n;
 }
@@ -225,14 +262,18 @@ void WorldOps::CompactLists() {
         for (std::size_t i = 0; i < w.objects.size(); ++i) w.objects[i]->slot_ = static_cast<int>(i);
         w.objectsDirty = 0;
     }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < w.updateList.size(); ++i) {
-        if (Component* c = w.updateList[i]) {
-            c->updateSlot_ = static_cast<int>(out);
-            w.updateList[out++] = c;
+    for (int which = 0; which < 4; ++which) {
+        ComponentList& list = ListOf(w, which);
+        if (list.holes == 0) continue;
+        std::size_t out = 0;
+        for (Component* c : list.items) {
+            if (!c) continue;
+            c->slots_[which] = static_cast<int>(out);
+            list.items[out++] = c;
         }
+        list.items.resize(out);
+        list.holes = 0;
     }
-    w.updateList.resize(out);
 }
 
 }  // namespace detail
@@ -260,7 +301,8 @@ std::size_t World::ObjectCount() {
 
 std::size_t World::ComponentCount() {
     std::size_t n = 0;
-    for (auto* c : detail::World().updateList) n += c ? 1 : 0;
+    const auto& list = detail::World().components;
+    n = list.items.size() - list.holes;
     return n;
 }
 

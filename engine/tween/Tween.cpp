@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine::tween {
 
@@ -45,9 +46,10 @@ Tween& Tween::SetId(std::string id) {
 }
 
 Tween& Tween::SetTarget(Object* target) {
-    if (core_ && target) {
+    if (core_ && target && core_->target != target->life()) {
         core_->target = target->life();
         core_->bound = true;
+        TweenManager::Index(core_);
     }
     return *this;
 }

@@ -16,6 +16,8 @@ namespace engine::tween {
 class TweenManager {
 public:
     static void Add(std::shared_ptr<detail::TweenCore> core);
+    // Records a tween's target after it was added (a target set later on its handle).
+    static void Index(const std::shared_ptr<detail::TweenCore>& core);
     // One pass with the frame's times (the frame loop calls it).
     static void Update();
     // One pass with given times (tests and benchmarks).

@@ -12,7 +12,11 @@
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
@@ -158,6 +162,21 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& pos) const {
         r.depth = it->depth;
         out.push_back(r);
     }
+    // Then the colliders under the pointer through each camera with a physics raycaster.
+    for (PhysicsRaycaster* pr : PhysicsRaycaster::allEnabled()) {
+        Camera* cam = pr->isActiveAndEnabled() ? pr->GetComponent<Camera>() : nullptr;
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        const int mask = pr->eventMask() & cam->cullingMask;
+        auto hits = Physics::RaycastAll(cam->ScreenPointToRay(Vector3(pos, 0)), cam->farClipPlane, mask);
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        for (const RaycastHit& h : hits) {
+            if (!h.collider) continue;
+            RaycastResult r;
+            r.gameObject = h.collider->gameObject();
+            r.screenPosition = pos;
+            out.push_back(r);
+        }
+    }
     return out;
 }
 
@@ -234,6 +253,9 @@ void EventSystem::Press(GameObject* over, const RaycastResult& hit) {
     e.pointerPress = pressed;
     e.rawPointerPress = over;
     e.pointerDrag = GetEventHandler<IDragHandler>(over);
+    if (e.pointerDrag.get())
+        Execute<IInitializePotentialDragHandler>(e.pointerDrag.get(),
+                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::Release(GameObject* over) {

@@ -26,6 +26,36 @@ Vector2 RotateClockwise(const Vector2& v, float degrees) {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
 
+Image::RadialFill Image::radialFill() const {
+    RadialFill r;
+    r.clockwise = fillClockwise_;
+    const int o = ((fillOrigin_ % 4) + 4) % 4;
+    Vector2 cwStart{0, -1};
+    if (fillMethod_ == FillMethod::Radial90) {
+        static const Vector2 centers[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static const Vector2 starts[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        r.center = centers[o];
+        cwStart = starts[o];
+        r.sweep = 90.f;
+    } else if (fillMethod_ == FillMethod::Radial180) {
+        static const Vector2 centers[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const Vector2 starts[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+        r.center = centers[o];
+        cwStart = starts[o];
+        r.sweep = 180.f;
+    } else {
+        static const Vector2 starts[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        cwStart = starts[o];
+    }
+    // Counter-clockwise fills start where the clockwise sweep ends.
+    r.start = fillClockwise_ || r.sweep == 360.f ? cwStart : RotateClockwise(cwStart, r.sweep);
+    return r;
+}
+
+float Image::RadialFill::AngleTo(const Vector2& uv) const { return TurnAngle(start, uv - center, clockwise); }
+
+Vector2 Image::RadialFill::Direction(float degrees) const { return RotateClockwise(start, clockwise ? degrees : -degrees); }
+
 bool Image::IsFilledAt(const Vector2& uv) const {
     if (type_ != Type::Filled || fillAmount_ >= 1.f) return true;
     if (fillAmount_ <= 0.f) return false;
@@ -35,30 +65,10 @@ bool Image::IsFilledAt(const Vector2& uv) const {
         case FillMethod::Vertical: return fillOrigin_ == 1 ? uv.y >= 1.f - f : uv.y <= f;
         default: break;
     }
-    Vector2 center{0.5f, 0.5f}, cwStart{0, -1};
-    float sweep = 360.f;
-    int o = ((fillOrigin_ % 4) + 4) % 4;
-    if (fillMethod_ == FillMethod::Radial90) {
-        static const Vector2 centers[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        static const Vector2 starts[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        center = centers[o];
-        cwStart = starts[o];
-        sweep = 90.f;
-    } else if (fillMethod_ == FillMethod::Radial180) {
-        static const Vector2 centers[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-        static const Vector2 starts[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-        center = centers[o];
-        cwStart = starts[o];
-        sweep = 180.f;
-    } else {
-        static const Vector2 starts[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        cwStart = starts[o];
-    }
-    Vector2 d = uv - center;
+    const RadialFill r = radialFill();
+    const Vector2 d = uv - r.center;
     if (d.x * d.x + d.y * d.y < 1e-12f) return true;
-    // Counter-clockwise fills start where the clockwise sweep ends.
-    Vector2 start = fillClockwise_ || sweep == 360.f ? cwStart : RotateClockwise(cwStart, sweep);
-    return TurnAngle(start, d, fillClockwise_) <= f * sweep + 1e-3f;
+    return r.AngleTo(uv) <= f * r.sweep + 1e-3f;
 }
 
 void Image::SetNativeSize() {

@@ -32,6 +32,19 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
+    // A radial fill's shape in the rectangle's 0 .. 1 space: it turns from the start
+    // direction around the centre, by up to sweep degrees, the way fillClockwise says.
+    struct RadialFill {
+        Vector2 center{0.5f, 0.5f};
+        Vector2 start{0, -1};
+        float sweep = 360;
+        bool clockwise = true;
+        // Degrees from the start direction to the point's direction, in [0, 360).
+        float AngleTo(const Vector2& uv) const;
+        // The direction at that many degrees from the start.
+        Vector2 Direction(float degrees) const;
+    };
+    RadialFill radialFill() const;
     // Whether the point (0 .. 1 across the rectangle, from its lower-left corner) is shown.
     // Always true unless the image is filled.
     bool IsFilledAt(const Vector2& uv) const;

@@ -51,6 +51,12 @@ public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
 
+// The drag target hears of a press that may become a drag, before any movement.
+class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
 // The selected object (one at a time, see EventSystem::SetSelectedGameObject) hears of
 // gaining and losing the selection, and of the submit key (Return) while selected.
 class ISelectHandler : public virtual IEventSystemHandler {

@@ -164,12 +164,15 @@ void PlayerController::CheckCanShoot() {
 }
 
 void PlayerController::CheckShootLogic() {
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    const bool up = engine::Input::GetMouseButtonUp(0);
+    if (!down && !up) return;
+    // The interface test is asked only when the button moved: it walks the canvas.
     if (CommonHelper::IsPointerOverSceneObject()) return;
-    if (engine::Input::GetMouseButtonDown(0)) {
+    if (down) {
         IsClickDown = true;
         return;
     }
-    if (!engine::Input::GetMouseButtonUp(0)) return;
     if (IsClickDown && CanShootBall) {
         engine::Camera* camera = MainCamera ? MainCamera->GetComponent<engine::Camera>() : nullptr;
         if (!camera) camera = engine::Camera::main();

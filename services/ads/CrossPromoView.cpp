@@ -11,6 +11,7 @@
 #include "native/QZNative.h"
 #include "platform/Platform.h"
 #include "platform/PlatformSide.h"
+#include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(CrossPromoView, engine::Component) {}
 
@@ -48,10 +49,9 @@ void CrossPromoView::Hide() {
 
 bool CrossPromoView::ComputeGeometry(engine::RectTransform* tran, engine::Transform* a, engine::Transform* b, engine::Transform* c,
                                      Geometry& out) {
-    auto* root = engine::GameObject::Find("UiRoot");
-    auto* rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr;
-    auto* cameraObject = root ? root->transform()->Find("Camera") : nullptr;
-    auto* camera = cameraObject ? cameraObject->gameObject()->GetComponent<engine::Camera>() : nullptr;
+    engine::Transform* root = UIManager::UiRoot();
+    auto* rootRect = root ? root->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Camera* camera = UIManager::UiCamera();
     if (!tran || !a || !b || !c || !rootRect || !camera) {
         engine::Debug::LogWarning("CrossPromoView: the rectangle, its corners or the UI root with its camera is missing");
         return false;

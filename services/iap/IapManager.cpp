@@ -5,3 +5,7 @@
 void IapManager::Buy(const std::string& productKey, IapOrigin, const std::string&, std::function<void()>) {
     engine::Debug::Log("IapManager: no store to buy " + productKey);
 }
+
+void IapManager::Init(SDKType sdkType) { employedSdkType = sdkType; }
+
+void IapManager::RestoreIap() {}

@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/CommonHelper.h"
-#include "gamedata/ConstantDefine.h"
 #include "gamedata/PlayerData.h"
 #include "native/QZNative.h"
 #include "services/consent/TopGdprTips.h"
 #include "services/startup/AbTest.h"
 #include "services/tracking/CopperHearthHelper.h"
 #include "services/tracking/CopperHearthProps.h"
+#include "ui/widgets/ResultRoads.h"
 
 using engine::Args;
 using engine::PlayerPrefs;
@@ -38,18 +37,6 @@ std::int64_t ReadSessionOver() {
 }
 
 int MaxUnlockLevelField() { return PlayerData::MaxUnlockLevel() + 1000; }
-
-// The absolute level number of the level being played.
-int CurrentTrackingLevel() { return PlayerData::CurrentLevelIndex() + ConstantDefine::MaxLevelCount * PlayerData::LevelClearCount(); }
-
-// The weight of the runner on the named object; 0 (logged) when there is none, as when the
-// level is being left.
-float RunnerWeight(const std::string& objectName) {
-    if (!engine::GameObject::Find(objectName)) {
-        engine::Debug::LogWarning("CopperHearth: no runner \"" + objectName + "\" for the level end; reported as 0");
-    }
-    return 0.f;
-}
 
 }  // namespace
 
@@ -108,6 +95,7 @@ void CopperHearthHelper::OnResume() {
 
 void CopperHearthHelper::OnPause() {
     TimeSend();
+    SaveSeq();
     const double length = engine::RealClock::Now() - sessionStartTime;
     TrackJust(VH_EVENT_BACKGROUND, Args::Of(length, levelStartNum));
     levelStartNum = 0;
@@ -168,9 +156,7 @@ void CopperHearthHelper::LevelClose() {
 
 void CopperHearthHelper::LevelEndToGDPR() {
     // The runners may already be gone (the level is being left): a missing one counts 0.
-    const float npc = RunnerWeight("Npc");
-    const float player = RunnerWeight("Player");
-    LevelEnd(static_cast<int>(LevelEndType::To_GDPR), npc, player, 0, 0, 0, 1.f);
+    ResultRoads::ReportLevelEnd(LevelEndType::To_GDPR);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -226,7 +212,7 @@ int CopperHearthHelper::CopperHearthHelperLevel(const std::string& action) {
                      gamestate == GameState::OutTheGame)) {
         return MaxUnlockLevelField();
     }
-    return CurrentTrackingLevel() + 1000;
+    return CommonHelper::GetCopperHearthCurrentLevel() + 1000;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -172,6 +172,7 @@ void CopperHearthHelper::Awake() {
 }
 
 void CopperHearthHelper::OnDestroy() {
+    SaveSeq();
     if (Instance.get() == this) Instance = nullptr;
     inFlight_.clear();
     installRequests_.clear();
@@ -256,11 +257,27 @@ void CopperHearthHelper::SaveJson(const std::string& action, const engine::Args&
 }
 
 std::int64_t CopperHearthHelper::GetSeq() {
-    std::int64_t value = PlayerPrefs::GetInt(SEQ_KEY, 1);
-    if (value > kMaxSeq || value < 1) value = 1;
-    PlayerPrefs::SetInt(SEQ_KEY, static_cast<int>(value + 1));
+    if (seqNext_ == 0) {
+        seqNext_ = PlayerPrefs::GetInt(SEQ_KEY, 1);
+        seqCeiling_ = seqNext_;
+    }
+    if (seqNext_ > kMaxSeq || seqNext_ < 1) {
+        seqNext_ = 1;
+        seqCeiling_ = 1;
+    }
+    if (seqNext_ >= seqCeiling_) {
+        seqCeiling_ = std::min(seqNext_ + SEQ_BLOCK, kMaxSeq + 1);
+        PlayerPrefs::SetInt(SEQ_KEY, static_cast<int>(seqCeiling_));
+        PlayerPrefs::Save();
+    }
+    return seqNext_++;
+}
+
+void CopperHearthHelper::SaveSeq() {
+    if (seqNext_ == 0) return;
+    PlayerPrefs::SetInt(SEQ_KEY, static_cast<int>(seqNext_));
     PlayerPrefs::Save();
-    return value;
+    seqCeiling_ = seqNext_;
 }
 
 std::string CopperHearthHelper::FormatTimeZone(int utcOffsetSeconds) {
@@ -390,6 +407,9 @@ void CopperHearthHelper::Settle(const Pending& pending, bool delivered, bool kee
         pending.replayDone(!keep);
     } else if (keep) {
         VHBrokenNetworkLog::AddNewLog(pending.events);
+        // Found offline at send time, the queue waits for the network; otherwise the
+        // server failed and is given time.
+        if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) VHBrokenNetworkLog::BackOff();
     } else if (!delivered) {
         Debug::LogWarning("CopperHearth: the server refused the events; dropped");
     }
@@ -475,5 +495,7 @@ void CopperHearthHelper::ResetStatics() {
     VideoTime = TimeRecord{};
     levelStartNum = 0;
     FirstOnApplicationPauseTime = 0;
+    seqNext_ = 0;
+    seqCeiling_ = 0;
     VHBrokenNetworkLog::ResetStatics();
 }

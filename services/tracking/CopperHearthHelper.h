@@ -116,7 +116,12 @@ public:
     static std::string BuildEnvelope(const std::string& events);
     // Lower-case hexadecimal MD5 of text + AppKey.
     static std::string Sign(const std::string& text);
+    // The next sequence number, 1 to 1,000,000 and round again. Numbers are reserved in
+    // blocks: the store holds the end of the block, so a crash skips numbers but never
+    // hands one out twice; SaveSeq (pause, quit) stores the exact next number.
     static std::int64_t GetSeq();
+    static void SaveSeq();
+    static constexpr std::int64_t SEQ_BLOCK = 64;
     static std::string GetConfVersion() { return remotVer; }
     static bool IsCopperHearthEnabled() { return true; }
     // "GMT+08:00" for a zone offset in seconds.
@@ -131,6 +136,8 @@ public:
     // must stay queued.
     void ResendTrackVHEvent(const std::string& json, std::function<void(bool settled)> done);
     void TrackDomesticActiveUser();
+    // Requests posted and not yet answered (resends included).
+    std::size_t InFlightCount() const { return inFlight_.size(); }
 
     // --- events ---
     static void LevelStart(int type);
@@ -178,6 +185,8 @@ private:
     void OnPause();
     void SendFirstInstall();
 
+    static inline std::int64_t seqNext_ = 0;  // 0: not read from the store yet
+    static inline std::int64_t seqCeiling_ = 0;
     std::vector<std::shared_ptr<Pending>> inFlight_;
     std::vector<std::shared_ptr<engine::WebRequest>> installRequests_;
     engine::DateTime lastTickDate_;

@@ -106,8 +106,7 @@ void VHBrokenNetworkLog::Update() {
         if (!self) return;
         replaying_ = false;
         if (!settled) {
-            backoff_ = backoff_ <= 0 ? FirstBackoff : std::min(backoff_ * 2, MaxBackoff);
-            nextAttempt_ = engine::RealClock::Now() + backoff_;
+            BackOff();
             return;
         }
         backoff_ = 0;
@@ -116,6 +115,11 @@ void VHBrokenNetworkLog::Update() {
         std::erase_if(jsonList, [&ids](const Entry& e) { return std::find(ids.begin(), ids.end(), e.id) != ids.end(); });
         Save();
     });
+}
+
+void VHBrokenNetworkLog::BackOff() {
+    backoff_ = backoff_ <= 0 ? FirstBackoff : std::min(backoff_ * 2, MaxBackoff);
+    nextAttempt_ = engine::RealClock::Now() + backoff_;
 }
 
 void VHBrokenNetworkLog::OnApplicationPause(bool pause) { Save(); }

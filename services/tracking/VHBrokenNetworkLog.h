@@ -45,6 +45,8 @@ public:
     // Hands the text to the resend callback unless the error is "400 Bad Request".
     static void AddNewLog(const std::string& error, const std::string& json);
     static void Save();
+    // The server just failed a live send: the replay waits before it asks again.
+    static void BackOff();
     static std::size_t Count() { return jsonList.size(); }
     // Reads a stored queue text in either form into texts, oldest first.
     static std::deque<std::string> ParseStored(const std::string& stored);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
@@ -13,7 +14,9 @@
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/StageTemplate.h"
+#include "engine/core/Time.h"
 #include "level/GameLogic.h"
+#include "level/GuideController.h"
 #include "native/YHApplication.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
@@ -25,6 +28,10 @@
 #include "ui/views/FadeView.h"
 #include "ui/views/FailedView.h"
 #include "ui/views/GameView.h"
+#include "ui/views/GuideView.h"
+#include "ui/views/LevelView.h"
+#include "ui/views/PreloadingView.h"
+#include "ui/views/SkinRewardView.h"
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
 #include "ui/views/TapView.h"
@@ -36,6 +43,17 @@ class WindowsTest : public uitest::ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
+        // Process-wide state an earlier test of this binary may have left.
+        CopperHearthHelper::ResetStatics();
+        AdsManager::Reset();
+        ScenesApiManager::Instance = nullptr;
+        ScenesApiManager::IsInit = false;
+        ScenesApiManager::ShowStartView = true;
+        GuideController::RunningGuide = false;
+        GameLogic::GameToStart = false;
+        GameLogic::GameToResult = false;
+        engine::Time::SetTimeScale(1);
+        PlayerData::IsInit = false;
         PlayerData::Init();
         PreloadResourceData::InitData();
         GameLogic::CurrentLevelAddCoinCount = 50;
@@ -52,6 +70,8 @@ protected:
     }
     void TearDown() override {
         PlayerData::change_body_normal_level = false;
+        AdsManager::Reset();
+        CopperHearthHelper::ResetStatics();
         ViewTest::TearDown();
         platform::Platform::Uninstall();
         fake.reset();
@@ -87,6 +107,13 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<FailedView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win)), nullptr);
     EXPECT_NE(UIManager::OpenWindow<CoinView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
+    auto* target = engine::GameObject::Create("Target");
+    EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
+    for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
+        EXPECT_NE(engine::Resources::Load<engine::Prefab>(std::string("UI/Prefab/") + cell), nullptr) << cell;
+    }
     Step(2);
     EXPECT_EQ(logs.Count("no node"), 0) << logs.Dump();
     EXPECT_EQ(logs.Count("carries no"), 0) << logs.Dump();
@@ -223,6 +250,69 @@ TEST_F(WindowsTest, ClosingTheWinWhileTheProgressGrowsKeepsTheEarnedSuit) {
     EXPECT_TRUE(ScenesApiManager::ShowStartView);
     // The suit was never offered: the next win offers it again.
     EXPECT_EQ(PlayerData::CurrentSkinProgress(), 100);
+}
+
+TEST_F(WindowsTest, ASuitEarnedWhileTheTryOnPopupIsUpIsOfferedWhenItCloses) {
+    PlayerData::SetCurrentLevelIndex(4);
+    PlayerData::SetCurrentSkinProgress(99);
+    GameLogic::TryOnSkinId = 2;
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    auto* tryOn = UIManager::GetWindow<SkinRewardView>();
+    ASSERT_NE(tryOn, nullptr);
+    EXPECT_TRUE(tryOn->IsTryOn);
+    StepSeconds(1.2f);  // the growth ends with the suit earned, the try-on still up
+    EXPECT_FALSE(win->IsGrowSkin);
+    EXPECT_EQ(UIManager::GetWindow<SkinRewardView>(), tryOn);
+    Click(tryOn, "Node/ShowNode/Btns/NoThanks");
+    Step(2);
+    auto* offer = UIManager::GetWindow<SkinRewardView>();
+    ASSERT_NE(offer, nullptr) << "the earned suit was dropped";
+    EXPECT_NE(offer, tryOn);
+    EXPECT_FALSE(offer->IsTryOn);
+    EXPECT_GT(offer->CurrentId, 0);
+    EXPECT_EQ(PlayerData::CurrentSkinProgress(), 0);
+}
+
+TEST_F(WindowsTest, ArgumentsOfTheWrongTypeOrCountFallBackWithALogLine) {
+    logs.Clear();
+    PlayerData::SetCurrentLevelIndex(4);
+    ASSERT_NE(UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(std::string("Win"))), nullptr);
+    EXPECT_EQ(logs.Count("Args: position 0 is not of type"), 1) << logs.Dump();
+    EXPECT_EQ(PlayerData::CurrentLevelIndex(), 5);  // taken as a win
+    auto* choice = UIManager::OpenWindow<ChangeSceneView>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(logs.Count("Args: position 0 is missing"), 1) << logs.Dump();
+    EXPECT_FALSE(choice->IsTapInto);
+}
+
+TEST_F(WindowsTest, TheSwingingArrowChoosesHeavenLeaningLeftOrUpAndHellLeaningRight) {
+    auto* choice = UIManager::OpenWindow<ChangeSceneView>(-1, engine::Args::Of(true));
+    engine::Transform* arrow = choice->ArrowAni->transform();
+    ASSERT_TRUE(choice->ArrowAni->isPlaying());
+    bool sawHeaven = false, sawHell = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        // The window reads the pose the arrow has when its frame begins.
+        const float upX = arrow->up().x;
+        Step();
+        const LevelChangeType want = upX <= 1e-6f ? LevelChangeType::Heaven : LevelChangeType::Hell;
+        EXPECT_EQ(choice->CurrentLevelChangeType, want) << "frame " << frame << " up.x " << upX;
+        const bool heaven = choice->CurrentLevelChangeType == LevelChangeType::Heaven;
+        EXPECT_EQ(choice->AngleIconNode->gameObject()->activeSelf(), heaven);
+        EXPECT_EQ(choice->DevilIconNode->gameObject()->activeSelf(), !heaven);
+        (heaven ? sawHeaven : sawHell) = true;
+    }
+    EXPECT_TRUE(sawHeaven && sawHell);
+
+    // Sure starts the level in the side the arrow stands on.
+    LevelChangeType sent = LevelChangeType::Normal;
+    auto* listener = engine::GameObject::Create("Listener");
+    EventListenerManager::RegisterEventListener<LevelChangeType>(listener, ConstantDefine::CHANGE_LEVEL,
+                                                                 [&sent](LevelChangeType t) { sent = t; });
+    Click(choice, "Node/Btns/SureBtn/IconNode");
+    EXPECT_TRUE(GameLogic::GameToStart);
+    EXPECT_EQ(UIManager::GetWindow<ChangeSceneView>(), nullptr);
+    EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
+    EXPECT_NE(sent, LevelChangeType::Normal);
 }
 
 TEST_F(WindowsTest, LoseCountsDownTenSecondsAndRetries) {

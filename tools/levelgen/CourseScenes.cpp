@@ -188,7 +188,7 @@ private:
     std::string Bad() { return rng_.Pick(bad_); }
 
     ContentNode Item(const std::string& path, double x, double z, double y = 0) {
-        return ContentNode::Instance(path, path.substr(path.rfind('/') + 1)).Pos(x, y, z);
+        return ContentNode::Instance(path, path.substr(path.rfind('/') + 1)).Pos(x, y, Round(z));
     }
 
     void LayCourse(ContentNode& course, ContentNode& hideMarks) {
@@ -254,15 +254,17 @@ private:
     }
 
     void Lay(Feature f, double z, ContentNode& course, ContentNode& hideMarks) {
-        // The player's side gears start good for the player, the rival's bad for the rival,
-        // so a player who never throws loses the race once the rival has thrown.
+        // Both sides start alike, so the race is even until somebody throws: the rival turns
+        // the player's good gears bad and its own bad gears good, and a player who never
+        // throws loses.
         if (IsSide(f)) {
+            const int state = rng_.Chance(0.75) ? kBeneficial : kHarmful;
             for (int side = 0; side < 2; ++side) {
                 const bool player = side == 0;
                 GearSpec spec;
                 spec.kind = KindOf(f);
                 spec.stand = player ? kStandPlayer : kStandNpc;
-                spec.state = player ? kBeneficial : kHarmful;
+                spec.state = state;
                 spec.goodItem = spec.kind == GearKind::ItemBalloon ? BalloonItem(true) : Good();
                 spec.badItem = Bad();
                 spec.npcIgnore = !player && rng_.Chance(0.1);
@@ -275,7 +277,8 @@ private:
         }
         switch (f) {
             case Feature::FoodRow: {
-                const bool good = rng_.Chance(0.6 - 0.2 * s_.difficulty);
+                // More good rows than bad, so love seldom runs out for both.
+                const bool good = rng_.Chance(0.7 - 0.15 * s_.difficulty);
                 const std::string food = good ? Good() : Bad();
                 const int count = rng_.Int(2, 4);
                 for (int i = 0; i < count; ++i) {
@@ -370,11 +373,13 @@ private:
                 course.Child(Item(item::ClearBuff, track::NpcLane, z));
                 break;
             case Feature::Cloth: {
+                // Try-on outfits change love too: one for each runner.
                 std::vector<std::string> clothes;
                 for (const ClothTemplate& c : ClothTemplate::Dic()) {
                     if (!c.Prefab.empty() && c.GetWay != 0) clothes.push_back("SceneObj/Clothes/" + c.Prefab);
                 }
-                course.Child(Item(rng_.Pick(clothes), rng_.Chance(0.5) ? track::PlayerLane : track::NpcLane, z));
+                course.Child(Item(rng_.Pick(clothes), track::PlayerLane, z));
+                course.Child(Item(rng_.Pick(clothes), track::NpcLane, z));
                 break;
             }
             case Feature::Pet: {
@@ -382,7 +387,8 @@ private:
                 for (const PetTemplate& p : PetTemplate::Dic()) {
                     if (p.GetWay != 0) pets.push_back(PetItemPath(std::stoi(p.key)));
                 }
-                course.Child(Item(rng_.Pick(pets), rng_.Chance(0.5) ? track::PlayerLane : track::NpcLane, z));
+                course.Child(Item(rng_.Pick(pets), track::PlayerLane, z));
+                course.Child(Item(rng_.Pick(pets), track::NpcLane, z));
                 break;
             }
             case Feature::RewardCloth:

@@ -22,11 +22,12 @@ void AddLamps(ContentNode& gear, bool green, Vec3 at) {
     gear.Child(r);
 }
 
-// The gear object: the component, a solid collider on the gear layer, a sign to aim at.
-ContentNode GearObject(const std::string& type, Json fields, Vec3 colliderSize, Vec3 colliderCenter) {
+// The gear object: the component and a solid collider on the gear layer, centred on the
+// object, since the rival aims its throws at the gear object's position.
+ContentNode GearObject(const std::string& type, Json fields, Vec3 colliderSize, Vec3 at) {
     ContentNode g("Gear");
-    g.Layer(layer::Barrier);
-    g.Box(colliderSize, false, colliderCenter);
+    g.Layer(layer::Barrier).Pos(at);
+    g.Box(colliderSize, false);
     g.GameComponent(type, std::move(fields));
     return g;
 }
@@ -57,8 +58,8 @@ ContentNode Door(const GearSpec& s) {
     root.Child(Part("PostL", Shape::Cube, kDark, {-1.3, 1.5, 0}, {0.2, 3, 0.2}));
     root.Child(Part("PostR", Shape::Cube, kDark, {1.3, 1.5, 0}, {0.2, 3, 0.2}));
     ContentNode gear = GearObject("DoorController", SideFields(s), {2.8, 0.6, 0.5}, {0, 3.1, 0});
-    gear.Child(Part("Beam", Shape::Cube, Hex(0x8d5524), {0, 3.1, 0}, {2.8, 0.5, 0.3}));
-    AddLamps(gear, s.state == kBeneficial, {0, 3.6, 0});
+    gear.Child(Part("Beam", Shape::Cube, Hex(0x8d5524), {0, 0, 0}, {2.8, 0.5, 0.3}));
+    AddLamps(gear, s.state == kBeneficial, {0, 0.5, 0});
     root.Child(gear);
     return root;
 }
@@ -72,8 +73,8 @@ ContentNode Dryer(const GearSpec& s) {
     root.Child(trick);
     root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.15, 1.4, 0.15}));
     ContentNode gear = GearObject("DryerController", SideFields(s), {1.2, 0.8, 1.2}, {1.1, 3.0, 0});
-    gear.Child(Part("Head", Shape::Capsule, Hex(0xf783ac), {1.1, 3.0, 0}, {0.5, 0.6, 0.5}, {0, 0, 90}));
-    AddLamps(gear, s.state == kBeneficial, {1.4, 3.6, 0});
+    gear.Child(Part("Head", Shape::Capsule, Hex(0xf783ac), {0, 0, 0}, {0.5, 0.6, 0.5}, {0, 0, 90}));
+    AddLamps(gear, s.state == kBeneficial, {0.3, 0.6, 0});
     root.Child(gear);
     return root;
 }
@@ -99,7 +100,9 @@ ContentNode Lifter(const GearSpec& s) {
     root.Child(down);
     root.Child(Part("Mast", Shape::Cube, kMetal, {1.4, 2.8, 0}, {0.15, 5.6, 0.15}));
     ContentNode gear = GearObject("LifterController", SideFields(s, Json{{"FoodPrefab", food}}),
-                                  {1.6, 0.5, 1.2}, {0, 2.7, 0});
+                                  {1.6, 6.0, 1.2}, {0, 0, 0});
+    // The lifter moves this object itself, so the collider reaches from the food at its
+    // origin (where the rival aims) up to the hook.
     const bool up0 = (s.state == kBeneficial) != IsGood(food);
     gear.Pos(0, up0 ? 4 : 0, 0);
     gear.Child(Item(food, "Food", {0, 0, 0}));
@@ -121,8 +124,8 @@ ContentNode Handrail(const GearSpec& s) {
     root.Child(pole);
     root.Child(Part("Post", Shape::Cylinder, kDark, {0, 1.3, 0}, {0.25, 1.3, 0.25}));
     ContentNode gear = GearObject("HandrailController", SideFields(s), {0.8, 0.8, 0.8}, {0, 2.9, 0});
-    gear.Child(Part("Cap", Shape::Sphere, Hex(0xfab005), {0, 2.9, 0}, {0.7, 0.7, 0.7}));
-    AddLamps(gear, s.stand == kStandNpc, {0, 3.5, 0});
+    gear.Child(Part("Cap", Shape::Sphere, Hex(0xfab005), {0, 0, 0}, {0.7, 0.7, 0.7}));
+    AddLamps(gear, s.stand == kStandNpc, {0, 0.6, 0});
     root.Child(gear);
     return root;
 }
@@ -139,10 +142,10 @@ ContentNode Turntable(const GearSpec& s) {
     root.Child(disc);
     ContentNode gear = GearObject("TurntableController", SideFields(s, Json{{"FoodPrefab", food}}),
                                   {0.8, 0.8, 0.8}, {0, 2.6, 0});
-    gear.Child(Part("Spindle", Shape::Cylinder, kMetal, {0, 1.3, 0}, {0.2, 1.2, 0.2}));
-    gear.Child(Part("Top", Shape::Sphere, Hex(0x4dabf7), {0, 2.6, 0}, {0.7, 0.7, 0.7}));
+    gear.Child(Part("Spindle", Shape::Cylinder, kMetal, {0, -1.3, 0}, {0.2, 1.2, 0.2}));
+    gear.Child(Part("Top", Shape::Sphere, Hex(0x4dabf7), {0, 0, 0}, {0.7, 0.7, 0.7}));
     const bool green = s.state == kHarmful ? s.stand != kStandPlayer : s.stand == kStandPlayer;
-    AddLamps(gear, green, {0, 3.2, 0});
+    AddLamps(gear, green, {0, 0.6, 0});
     root.Child(gear);
     return root;
 }
@@ -170,8 +173,8 @@ ContentNode Carpet(const GearSpec& s) {
                                                                         {"BeneficialFoodPrefab", s.goodItem},
                                                                         {"HarmfulFoodPrefab", s.badItem}}),
                                   {1, 0.8, 0.6}, {1.4, 3.0, 0});
-    gear.Child(Part("Sign", Shape::Cube, Hex(0xf06595), {1.4, 3.0, 0}, {1, 0.7, 0.15}));
-    AddLamps(gear, s.state == kBeneficial, {1.4, 3.6, 0});
+    gear.Child(Part("Sign", Shape::Cube, Hex(0xf06595), {0, 0, 0}, {1, 0.7, 0.15}));
+    AddLamps(gear, s.state == kBeneficial, {0, 0.6, 0});
     root.Child(gear);
     return root;
 }
@@ -212,8 +215,8 @@ ContentNode Exchange(const GearSpec& s) {
                                                                 {"IsTryOnSkin", s.tryOnSkin},
                                                                 {"IsTryOnPet", s.tryOnPet}},
                                   {0.9, 0.9, 0.9}, {0, 2.9, 0});
-    gear.Child(Part("Crown", Shape::Sphere, Hex(0x12b886), {0, 2.9, 0}, {0.8, 0.8, 0.8}));
-    AddLamps(gear, s.state == kBeneficial, {0, 3.5, 0});
+    gear.Child(Part("Crown", Shape::Sphere, Hex(0x12b886), {0, 0, 0}, {0.8, 0.8, 0.8}));
+    AddLamps(gear, s.state == kBeneficial, {0, 0.6, 0});
     root.Child(gear);
     return root;
 }
@@ -227,8 +230,7 @@ ContentNode GlassBox(const GearSpec& s) {
     root.Child(objects);
     ContentNode gear = GearObject("GlassBoxController",
                                   SideFields(s, Json{{"FoodPrefabList", Json::array({food})}}),
-                                  {1.4, 1.4, 1.4}, {0, 0, 0});
-    gear.Pos(0, 3.3, 0);
+                                  {1.4, 1.4, 1.4}, {0, 3.3, 0});
     gear.Component("MeshRenderer", Json{{"mesh", static_cast<int>(Shape::Cube)},
                                         {"material", Json{{"color", Json::array({0.8, 0.93, 1.0, 0.35})}}}});
     gear.Scale(1.4);

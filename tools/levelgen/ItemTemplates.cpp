@@ -357,8 +357,8 @@ ContentNode Blanket(const std::string& name, unsigned color) {
 const std::vector<FoodKind>& LoveFoods() {
     static const std::vector<FoodKind> foods = {
         {"SceneObj/Food/Cake", 5},   {"SceneObj/Food/Candy", 3},   {"SceneObj/Food/Rose", 8},
-        {"SceneObj/Food/IceCream", 4}, {"SceneObj/Food/Onion", -5}, {"SceneObj/Food/Pepper", -8},
-        {"SceneObj/Food/Garlic", -4}, {"SceneObj/Food/Bomb", -10},
+        {"SceneObj/Food/IceCream", 4}, {"SceneObj/Food/Onion", -4}, {"SceneObj/Food/Pepper", -6},
+        {"SceneObj/Food/Garlic", -3}, {"SceneObj/Food/Bomb", -8},
     };
     return foods;
 }

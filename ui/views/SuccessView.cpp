@@ -23,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "ui/views/CoinView.h"
 #include "ui/views/GameView.h"
+#include "ui/views/SkinRewardView.h"
 #include "ui/widgets/EventHandle.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/ResultRoads.h"
@@ -32,8 +33,6 @@ using Popup = CopperHearthHelper::PopupType;
 using Action = CopperHearthHelper::PopupAction;
 
 namespace {
-const char* kSuitPopup = "SkinRewardView";
-
 bool BodyChange() { return PlayerData::change_body_normal_level || PlayerData::change_body_normal_level_win; }
 }  // namespace
 
@@ -97,11 +96,11 @@ void SuccessView::Init(const engine::Args& args) {
     if (endType != CopperHearthHelper::LevelEndType::Failed_Skip) ResultRoads::ReportLevelEnd(endType);
     ResultRoads::TrackPopup(Popup::MultiplicityCoinPopup, Action::StartPopup, 0, 0, 0);
     if (GameLogic::TryOnSkinId > 0) {
-        UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(GameLogic::TryOnSkinId, true, false));
+        UIManager::OpenWindow<SkinRewardView>(-1, engine::Args::Of(GameLogic::TryOnSkinId, true, false));
         CommonHelper::HideCross(CrossPromoNode.get());
         ResultRoads::TrackPopup(Popup::TryOnSkinPopup, Action::StartPopup, 0, GameLogic::TryOnSkinId, 0);
     } else if (GameLogic::TryOnPetId > 0) {
-        UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(GameLogic::TryOnPetId, true, true));
+        UIManager::OpenWindow<SkinRewardView>(-1, engine::Args::Of(GameLogic::TryOnPetId, true, true));
         CommonHelper::HideCross(CrossPromoNode.get());
         ResultRoads::TrackPopup(Popup::TryOnPetPopup, Action::StartPopup, 0, GameLogic::TryOnPetId, 0);
     }
@@ -133,7 +132,7 @@ void SuccessView::RefreshRewardCount() {
 void SuccessView::Update() {
     if (ArrowAnimation && ArrowAnimation->isPlaying()) RefreshRewardCount();
     // An earned suit waits for an open suit popup (the try-on offer) to close.
-    if (offerQueued_ && !UIManager::GetWindowByName(kSuitPopup)) {
+    if (offerQueued_ && !UIManager::GetWindow<SkinRewardView>()) {
         offerQueued_ = false;
         OfferEarnedSuit(earnedSuit_);
     }
@@ -255,11 +254,11 @@ void SuccessView::ShowSkinProgressGrowth() {
 }
 
 void SuccessView::OfferEarnedSuit(int suitId) {
-    if (UIManager::GetWindowByName(kSuitPopup)) {
+    if (UIManager::GetWindow<SkinRewardView>()) {
         offerQueued_ = true;
         return;
     }
-    if (!UIManager::OpenWindowByName(kSuitPopup, -1, engine::Args::Of(suitId, false, false))) return;
+    if (!UIManager::OpenWindow<SkinRewardView>(-1, engine::Args::Of(suitId, false, false))) return;
     earnedSuit_ = 0;
     CommonHelper::HideCross(CrossPromoNode.get());
     ResultRoads::TrackPopup(Popup::ProgressSkinPopup, Action::StartPopup, 0, suitId, 0);

@@ -34,13 +34,22 @@ struct SystemEntry {
     std::function<void()> fn;
 };
 
+// A list of components with constant-time removal (the component keeps its slot); holes
+// are closed at the end of the frame.
+struct ComponentList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+};
+
 struct QueuedMessage {
     std::string objectName, method, arg;
 };
 
 struct WorldState {
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null once destroyed
-    std::vector<Component*> updateList;                // creation order; null once destroyed
+    // Components in creation order, each list null where one was destroyed: every
+    // component (components), and those whose type has the hook (the three others).
+    ComponentList components, fixedUpdates, updates, lateUpdates;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<DelayedDestroy> delayedDestroy;
     std::vector<InvokeEntry> invokes;
@@ -49,6 +58,7 @@ struct WorldState {
 
     int instantiationDepth = 0;
     std::vector<Ref<Component>> pendingWake;
+    std::vector<Ref<Component>> pendingStart;  // enabled and live, Start not yet run
 
     std::vector<std::unique_ptr<Scene>> scenes;  // kept for the process: Scene& stays valid
     Scene* activeScene = nullptr;
@@ -96,13 +106,16 @@ struct WorldOps {
 
     // Destroys at once: OnDisable, OnDestroy (after Awake), unlink, free.
     static void DestroyNow(Object* obj);
+    // Queues a component that has just been enabled for its Start.
+    static void QueueStart(Component* c);
     // Start for every live component that has not started; returns how many components
-    // the world had when the pass began (those made during it start in a later pass).
+    // the update list had when the pass began (those made during it start in a later pass).
     static std::size_t RunStarts();
     static void ProcessPendingDestroys();
     static void CompactLists();
     static void RegisterObject(std::unique_ptr<GameObject> go);
     static void RegisterComponent(Component* c);
+    static void UnregisterComponent(Component* c);
 
     static void DestroyComponentNow(Component* c);
     static void DestroyObjectNow(GameObject* root);

@@ -136,7 +136,8 @@ TEST_F(DownloadTest, CutAtAnyByteResumesToTheSameFileWithoutRefetching) {
 TEST_F(DownloadTest, ChangedServerCopyIsFetchedFromTheStart) {
     server.Misbehave("/pack/a.bin", Misbehaviour{.cutAt = 5000});
     EXPECT_EQ(Run(), Code::DownloadError);
-    const std::string changed = RandomBytes(kSize + 10, 8);
+    // Shorter than what is on disk: the old bytes must not survive past its end.
+    const std::string changed = RandomBytes(3000, 8);
     server.Put("/pack/a.bin", changed, RangeServer::kChangedLastModified);
     source = changed;
     EXPECT_EQ(Run(), Code::None);
@@ -234,21 +235,24 @@ TEST_F(DownloadTest, CancelAndAbortEndTheRequestAsFailures) {
     EXPECT_TRUE(idle.isDone());
     EXPECT_EQ(idle.errorCode(), Code::Cancel);
 
+    // Both stall until the end of the test, so each ends only by the call.
+    server.Put("/pack/b.bin", source);
     for (bool cancel : {true, false}) {
         SCOPED_TRACE(cancel);
-        server.Misbehave("/pack/a.bin", Misbehaviour{.stallAt = 8192});
+        const std::string name = cancel ? "a.bin" : "b.bin";
+        server.Misbehave("/pack/" + name, Misbehaviour{.stallAt = 8192});
         WebRequestDownload d(server.Url("/pack/"));
         std::atomic<int> errorCalls{0};
-        d.Start(root, "a.bin", 0, nullptr, [&](WebRequestDownload&) { ++errorCalls; }, 0);
-        server.WaitStalled("/pack/a.bin");
+        d.Start(root, name, 0, nullptr, [&](WebRequestDownload&) { ++errorCalls; }, 0);
+        server.WaitStalled("/pack/" + name);
         if (cancel) d.Cancel();
         else d.Abort();
         ASSERT_TRUE(WaitDone(d));
         EXPECT_EQ(d.errorCode(), cancel ? Code::Cancel : Code::Abort);
         EXPECT_EQ(errorCalls, 1);
-        EXPECT_FALSE(fs::exists(target));
-        server.Release();
+        EXPECT_FALSE(fs::exists(fs::path(root) / name));
     }
+    server.Release();
 }
 
 TEST_F(DownloadTest, ProgressIsZeroUntilTheLengthIsKnown) {

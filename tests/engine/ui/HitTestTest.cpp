@@ -1,4 +1,7 @@
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -72,6 +75,45 @@ TEST_F(HitTestTest, ScaleFactorMapsCanvasUnitsToScreenPixels) {
     EXPECT_NEAR(corners[2].x, 125, 1e-3);
     EXPECT_EQ(TopAt({100, 200}), e);
     EXPECT_EQ(TopAt({200, 400}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class PhysicsHitTest : public uitest::UiTest {};
+
+TEST_F(PhysicsHitTest, CollidersSeenThroughARaycasterCameraComeAfterTheCanvas) {
+    auto* camGo = engine::GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    camGo->AddComponent<engine::PhysicsRaycaster>();
+    auto* model = engine::GameObject::Create("Model");
+    model->transform()->SetPosition({0, 0, 5});
+    model->AddComponent<engine::BoxCollider>();
+    auto* far = engine::GameObject::Create("Far");
+    far->transform()->SetPosition({0, 0, 9});
+    far->AddComponent<engine::BoxCollider>();
+    engine::Physics::SyncTransforms();
+    engine::GameObject* panel = Element("Panel", root(), {540, 960}, {100, 100});
+
+    auto hits = eventSystem->RaycastAll({540, 960});
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject.get(), panel) << "the canvas first";
+    EXPECT_EQ(hits[1].gameObject.get(), model) << "then colliders, nearest first";
+    EXPECT_EQ(hits[2].gameObject.get(), far);
+
+    // Dragging the model (the shop's turntable) reaches its handlers.
+    Record(model);
+    const engine::Vector2 onModel{540, 1030};
+    ASSERT_EQ(TopAt(onModel), model);
+    engine::Input::InjectPointerDown(onModel);
+    engine::Input::InjectPointerMove({600, 1030});
+    engine::Input::InjectPointerUp({600, 1030});
+    Drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter:Model", "down:Model", "begin:Model", "drag:Model", "up:Model", "click:Model", "end:Model"}));
+
+    cam->cullingMask = 0;
+    EXPECT_EQ(eventSystem->RaycastAll({540, 1030}).size(), 0u) << "what the camera does not see is not hit";
 }
 
 }  // namespace

@@ -104,11 +104,11 @@ const std::string kGirlRightHand = kGirlNeck + "Bip001 R Clavicle/Bip001 R Upper
 const std::string kGirlLeftHand = kGirlNeck + "Bip001 L Clavicle/Bip001 L UpperArm/Bip001 L Forearm/Bip001 L Hand/point_hand_l/";
 
 // Error lines about the level content. The window templates the start-up catalogue loads
-// (under "UI/") are the windows' content, not the level's.
+// (under "UI/Prefab/") are the windows' content, not the level's.
 int ContentErrors(const testsupport::LogCapture& logs) {
     int n = 0;
     for (const testsupport::LogLine& line : logs.Lines()) {
-        if (line.type == LogType::Error && line.text.find("\"UI/") == std::string::npos) ++n;
+        if (line.type == LogType::Error && line.text.find("UI/Prefab/") == std::string::npos) ++n;
     }
     return n;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Which sources an asset load tries: the bundles, the packaged resources, or both.
+enum class LoadPatternEnum { AssetBundle = 0, Original = 1, StreamingAssets = 2, All = 3 };
+
+class ILoadPattern {
+public:
+    virtual ~ILoadPattern() = default;
+    virtual LoadPatternEnum ResourcesLoadPatternEnum() const = 0;
+};
+
+class AssetBundleLoadPattern : public ILoadPattern {
+public:
+    LoadPatternEnum ResourcesLoadPatternEnum() const override { return LoadPatternEnum::AssetBundle; }
+};
+class OriginalResourcesLoadPattern : public ILoadPattern {
+public:
+    LoadPatternEnum ResourcesLoadPatternEnum() const override { return LoadPatternEnum::Original; }
+};
+class StreamingResourcesLoadPattern : public ILoadPattern {
+public:
+    LoadPatternEnum ResourcesLoadPatternEnum() const override { return LoadPatternEnum::StreamingAssets; }
+};
+class DefaultLoadPattern : public ILoadPattern {
+public:
+    LoadPatternEnum ResourcesLoadPatternEnum() const override { return LoadPatternEnum::All; }
+};

@@ -1,0 +1,3 @@
+#include "services/analytics/FacebookEventHelper.h"
+
+void FacebookEventHelper::Init() {}

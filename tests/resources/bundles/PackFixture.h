@@ -1,0 +1,52 @@
+#pragma once
+// A test's packaged and writable pack folders, packs built by the pack tool, and the
+// main-app manager launched by stepping frames.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/bundle/AssetBundle.h"
+#include "resources/bundles/AssetBundleCommon.h"
+#include "resources/bundles/AssetBundleManager.h"
+#include "resources/bundles/AssetBundleSubGameManager.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Packs.h"
+
+class PackTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        streaming = dataDir / "streaming";
+        std::filesystem::create_directories(streaming);
+        engine::Application::SetStreamingAssetsPath(streaming);
+    }
+    void TearDown() override {
+        engine::AssetBundle::UnloadAllAssetBundles(false);
+        EngineTest::TearDown();
+    }
+
+    // The packaged pack, rebuilt from these files.
+    void Ship(unsigned version, const std::map<std::string, std::string>& files, const std::string& pack = "mainapp") {
+        ASSERT_TRUE(testsupport::BuildPack(dataDir / "src" / pack, PackagedDir(pack), pack, version, files));
+    }
+    std::filesystem::path PackagedDir(const std::string& pack = "mainapp") const { return streaming / "AssetBundle" / pack; }
+    std::filesystem::path InstalledDir(const std::string& pack = "mainapp") const {
+        return std::filesystem::path(assetbundle::Common::PATH()) / pack;
+    }
+
+    // Launches (or relaunches) the main-app manager and steps until it is ready or failed.
+    AssetBundleManager* LaunchMain() {
+        auto* m = AssetBundleManager::Instance();
+        if (!m->Relaunch()) m->LaunchAndWait();
+        return WaitLaunched(m);
+    }
+    template <class M>
+    M* WaitLaunched(M* m) {
+        for (int i = 0; i < 200 && !m->WaitForLaunch(); ++i) Step();
+        EXPECT_TRUE(m->WaitForLaunch()) << "the launch never ended";
+        return m;
+    }
+
+    std::filesystem::path streaming;
+};
