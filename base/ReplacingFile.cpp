@@ -1,6 +1,7 @@
 #include "base/ReplacingFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,6 +59,15 @@ bool ReplacingFile::Commit(std::string& error) {
         error = "write error on " + target_ + ": " + std::strerror(errno);
         Discard();
         return false;
+    }
+    // Swapping the two names is as atomic as renaming over the target, but does not make
+    // ext4 write the new file out at once (it does so for a rename that replaces a file),
+    // which would cost milliseconds per file. The old file then goes under the temporary name.
+    struct stat existing {};
+    const bool replacesFile = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacesFile && ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        Discard();
+        return true;
     }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         error = "cannot replace " + target_ + ": " + std::strerror(errno);

@@ -410,7 +410,8 @@ void SaveNow(Store& s) {
     }
     SqlError ignored;
     if (!sqlite3_get_autocommit(s.db)) s.rollback.Run(ignored);
-    if (error.Corrupt() && s.file != ":memory:" && !s.file.empty()) {
+    const char* onDisk = sqlite3_db_filename(s.db, "main");  // "" for the in-memory store
+    if (error.Corrupt() && onDisk && *onDisk) {
         auto everything = std::move(s.values);
         CloseDb(s);
         if (ReplaceDamaged(s, error.message, std::move(everything))) {
