@@ -35,6 +35,7 @@
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
 #include "ui/views/TapView.h"
+#include "ui/widgets/ButtonSoundEffect.h"
 #include "ui/widgets/StageStrip.h"
 
 namespace {
@@ -313,6 +314,22 @@ TEST_F(WindowsTest, TheSwingingArrowChoosesHeavenLeaningLeftOrUpAndHellLeaningRi
     EXPECT_EQ(UIManager::GetWindow<ChangeSceneView>(), nullptr);
     EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
     EXPECT_NE(sent, LevelChangeType::Normal);
+}
+
+TEST_F(WindowsTest, ButtonFeedbackTapsOnlyWhileVibrationIsOn) {
+    constexpr int kHapticAction = 133;
+    auto* lose = UIManager::OpenWindow<FailedView>();
+    lose->CloseBtn->gameObject()->GetComponent<ButtonSoundEffect>()->type = ButtonSoundEffect::ButtonType::Shake;
+    // The close road reloads the level: a second lose window is opened for the second click.
+    PlayerData::SetIsShake(false);
+    Click(lose, "Close");
+    EXPECT_EQ(fake->CountAction(kHapticAction), 0);
+    PlayerData::SetIsShake(true);
+    lose = UIManager::OpenWindow<FailedView>();
+    lose->CloseBtn->gameObject()->GetComponent<ButtonSoundEffect>()->type = ButtonSoundEffect::ButtonType::ALL;
+    Click(lose, "Close");
+    EXPECT_EQ(fake->CountAction(kHapticAction), 1);
+    EXPECT_TRUE(ScenesApiManager::ShowStartView);
 }
 
 TEST_F(WindowsTest, LoseCountsDownTenSecondsAndRetries) {
