@@ -20,6 +20,8 @@ bool Gdpr::GetChoose(const std::string& key) { return PlayerPrefs::GetInt(key, 0
 
 void Gdpr::ShowOnAppLaunch() { engine::SceneManager::LoadScene("GDPR"); }
 
+void Gdpr::GameSettingButtonGoDGPR() { engine::SceneManager::LoadScene("GDPR"); }
+
 void Gdpr::StartGame() {
     ScenesApiManager::Init();
     if (ScenesApiManager::Instance) ScenesApiManager::Instance->LoadSceneByIndex(PlayerData::CurrentLevelIndex());

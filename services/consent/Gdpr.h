@@ -19,4 +19,6 @@ public:
     // scene of the current level.
     static void ShowOnAppLaunch();
     static void StartGame();
+    // The settings window's consent button: the consent scene, to change the choices.
+    static void GameSettingButtonGoDGPR();
 };

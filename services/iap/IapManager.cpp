@@ -9,3 +9,5 @@ void IapManager::Buy(const std::string& productKey, IapOrigin, const std::string
 void IapManager::Init(SDKType sdkType) { employedSdkType = sdkType; }
 
 void IapManager::RestoreIap() {}
+
+void IapManager::RestorePurchase() { RestoreIap(); }

@@ -13,6 +13,8 @@ public:
     static void Init(SDKType sdkType);
     // Grants again the products recorded as bought.
     static void RestoreIap();
+    // The settings window's restore button.
+    static void RestorePurchase();
     // Buys a store product; onSuccess runs once it is granted.
     static void Buy(const std::string& productKey, IapOrigin origin, const std::string& iapId, std::function<void()> onSuccess);
 };

@@ -305,6 +305,27 @@ bool Common(const std::string& kind, Picture& out) {
              p.Fill(Union(Segment(26, 26, 54, 54, 10), Segment(54, 26, 26, 54, 10)), Hex(0xFFFFFF));
              return p;
          }},
+        // The settings window's switch pictures: a note, a speaker, a shaking phone.
+        {"Music", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0x7E57C2));
+             p.Fill(Union(Union(Circle(38, 68, 12), Segment(48, 68, 48, 24, 7)), Segment(48, 26, 68, 34, 7)), Hex(0xFFFFFF));
+             return p;
+         }},
+        {"Sound", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0x3D9BF2));
+             p.Fill(Union(RoundRect(22, 38, 40, 62, 3), Triangle(34, 50, 58, 22, 58, 78)), Hex(0xFFFFFF));
+             p.Fill(Ring(58, 50, 20, 5), Hex(0xFFFFFF, 0.8f));
+             return p;
+         }},
+        {"Vibrate", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0xFF9B26));
+             p.Fill(RoundRect(36, 22, 64, 78, 6), Hex(0xFFFFFF));
+             p.Fill(Union(Segment(24, 36, 24, 64, 5), Segment(76, 36, 76, 64, 5)), Hex(0xFFFFFF));
+             return p;
+         }},
         {"Dot", [] {
              Picture p(80, 80);
              p.Fill(Circle(40, 40, 30), Hex(0xFFFFFF, 0.9f));
