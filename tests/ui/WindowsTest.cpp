@@ -12,6 +12,7 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/ClothTemplate.h"
+#include "gamedata/tables/PetTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/StageTemplate.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,8 @@
 #include "ui/views/LevelView.h"
 #include "ui/views/PreloadingView.h"
 #include "ui/views/SettingView.h"
+#include "ui/views/ShopView.h"
+#include "ui/views/CoinLevelView.h"
 #include "ui/views/SkinRewardView.h"
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
@@ -56,6 +59,8 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<SettingView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<ShopView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7)), nullptr);
     auto* target = engine::GameObject::Create("Target");
     EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
     for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
@@ -77,6 +82,10 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
         if (row->Icon.empty()) continue;
         EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon), nullptr) << row->Icon;
         EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon + "_2"), nullptr) << row->Icon;
+    }
+    for (const PetTemplate* row : PetTemplate::Lis()) {
+        if (row->Icon.empty()) continue;
+        EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/PetIcon/" + row->Icon), nullptr) << row->Icon;
     }
 }
 
