@@ -4,9 +4,12 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/tables/SuitClothTemplate.h"
 #include "tests/ui/WindowsFixture.h"
+#include "ui/views/BundlePopView.h"
 #include "ui/views/CoinLevelView.h"
+#include "ui/views/IapShopView.h"
 #include "ui/views/SkinRewardView.h"
 #include "ui/views/SuccessView.h"
+#include "ui/views/TapView.h"
 
 namespace {
 
@@ -116,6 +119,78 @@ TEST_F(PopupsTest, CoinLevelNoThanksDuringAPendingVideoLoadsOneScene) {
     engine::SceneManager::sceneLoaded().Remove(token);
     // Whichever choice came first, one scene load follows.
     EXPECT_EQ(loaded.size(), 1u) << logs.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+class StoreTest : public uitest::WindowsTest {
+protected:
+    static bool Active(engine::Transform* t) { return t && t->gameObject()->activeSelf(); }
+};
+
+TEST_F(StoreTest, CellsShowWhatCanStillBeBought) {
+    const struct {
+        bool bundleBought, adsRemoved;
+        bool bundleShown, noAdsShown;
+    } cases[] = {{false, false, true, true}, {true, false, false, true}, {false, true, true, false}, {true, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("bundle bought ") + (c.bundleBought ? "yes" : "no") + ", ads removed " + (c.adsRemoved ? "yes" : "no"));
+        engine::PlayerPrefs::SetInt("ShopBundle", c.bundleBought ? 1 : 0);
+        engine::PlayerPrefs::SetInt("isRemovedAds", c.adsRemoved ? 1 : 0);
+        auto* store = UIManager::OpenWindow<IapShopView>();
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(store->ShopItemList.size(), 2u);
+        IapShopItem* bundle = store->ShopItemList[0].get();
+        IapShopItem* noAds = store->ShopItemList[1].get();
+        EXPECT_EQ(bundle->gameObject()->name(), "ShopBundle");
+        EXPECT_EQ(bundle->gameObject()->activeSelf(), c.bundleShown);
+        EXPECT_EQ(noAds->gameObject()->activeSelf(), c.noAdsShown);
+        if (c.bundleShown) {
+            EXPECT_EQ(bundle->CoinTip->text(), "X 12000");
+            EXPECT_EQ(bundle->SkinTip->text(), "SKIN X 4");
+            EXPECT_EQ(bundle->PetTip->text(), "PET X 2");
+            EXPECT_EQ(bundle->PriceTxt->text(), "$1.99");
+            EXPECT_TRUE(Active(bundle->BundleNode.get()));
+            EXPECT_FALSE(Active(bundle->AdsNode.get()));
+        }
+        if (c.noAdsShown) {
+            EXPECT_EQ(noAds->PriceTxt->text(), "$0.99");
+            EXPECT_TRUE(Active(noAds->AdsNode.get()));
+            EXPECT_FALSE(Active(noAds->BundleNode.get()));
+        }
+        UIManager::CloseWindow<IapShopView>(true);
+        Step();
+    }
+    const struct {
+        std::string ids;
+        int count;
+    } lists[] = {{"", 0}, {"3", 1}, {"3,7", 2}, {"2,9,20,22", 4}};
+    for (const auto& l : lists) EXPECT_EQ(IapShopItem::CountIds(l.ids), l.count) << l.ids;
+    EXPECT_EQ(IapShopItem::PriceText(4.99f), "$4.99");
+    EXPECT_EQ(IapShopItem::PriceText(2.f), "$2");
+}
+
+TEST_F(StoreTest, StoreBuysThroughThePurchaseManagerAndClosesToTheStartScreen) {
+    auto* store = UIManager::OpenWindow<IapShopView>();
+    logs.Clear();
+    Click(store, "ScrollView/Viewport/Content/ShopBundle/BuyBtn");
+    EXPECT_TRUE(logs.Contains("ShopBundle")) << logs.Dump();
+    Click(store, "Close");
+    EXPECT_EQ(UIManager::GetWindow<IapShopView>(), nullptr);
+    EXPECT_NE(UIManager::GetWindow<TapView>(), nullptr);
+}
+
+TEST_F(StoreTest, BundleOfferBuysPopBundleOrClosesOnNoThanks) {
+    auto* offer = UIManager::OpenWindow<BundlePopView>();
+    ASSERT_NE(offer, nullptr);
+    logs.Clear();
+    Click(offer, "Node/Btns/SureBtn");
+    EXPECT_TRUE(logs.Contains("PopBundle")) << logs.Dump();
+    EXPECT_NE(UIManager::GetWindow<BundlePopView>(), nullptr);  // not bought: the offer stays
+    Click(offer, "Node/Btns/NoThanks");
+    EXPECT_EQ(UIManager::GetWindow<BundlePopView>(), nullptr);
 }
 
 }  // namespace

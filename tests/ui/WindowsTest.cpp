@@ -34,7 +34,9 @@
 #include "ui/views/PreloadingView.h"
 #include "ui/views/SettingView.h"
 #include "ui/views/ShopView.h"
+#include "ui/views/BundlePopView.h"
 #include "ui/views/CoinLevelView.h"
+#include "ui/views/IapShopView.h"
 #include "ui/views/SkinRewardView.h"
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
@@ -61,6 +63,8 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<SettingView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<ShopView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7)), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<IapShopView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<BundlePopView>(), nullptr);
     auto* target = engine::GameObject::Create("Target");
     EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
     for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
