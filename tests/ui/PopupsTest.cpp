@@ -66,6 +66,7 @@ TEST_F(PopupsTest, GrantedPetVideoOwnsDressesAndClosesThreeSecondsLater) {
     Click(popup, "Node/ShowNode/Btns/SureBtn");
     EXPECT_TRUE(PlayerData::CheckPetOwn(2));
     EXPECT_EQ(PlayerData::GetCurrentPetIndex(), 2);
+    EXPECT_GT(popup->PetModel->childCount(), 0);  // the pet's model is shown
     EXPECT_TRUE(popup->GettenNode->gameObject()->activeSelf());
     StepSeconds(3.1f);
     EXPECT_EQ(UIManager::GetWindow<SkinRewardView>(), nullptr);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,32 @@ TEST_F(ShopViewTest, TabsReuseCellsAndPetTabWithoutAPetPreviewsPetOne) {
     Click(shop, "Close");
     EXPECT_EQ(UIManager::GetWindow<ShopView>(), nullptr);
     EXPECT_NE(UIManager::GetWindow<TapView>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopViewTest, DraggingThePreviewModelTurnsIt) {
+    auto* shop = UIManager::OpenWindow<ShopView>();
+    engine::Transform* girl = shop->GirlModel.get();
+    const engine::Vector2 at = CenterOf(girl);
+    engine::Input::InjectPointerDown(at);
+    Step();
+    engine::Input::InjectPointerMove({at.x + 30, at.y});
+    Step();
+    engine::Input::InjectPointerUp({at.x + 30, at.y});
+    Step();
+    // 30 pixels are 3 axis units: a turn of -30 degrees about the model's own vertical axis.
+    engine::Transform* want = engine::GameObject::Create("Want")->transform();
+    want->Rotate({0, -30, 0});
+    auto same = [](const engine::Quaternion& a, const engine::Quaternion& b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f && std::abs(a.w - b.w) < 1e-3f;
+    };
+    EXPECT_TRUE(same(girl->localRotation(), want->localRotation()));
+    engine::Input::InjectPointerMove({at.x + 60, at.y});
+    Step();
+    EXPECT_TRUE(same(girl->localRotation(), want->localRotation()));  // released: no more turning
 }
 
 }  // namespace

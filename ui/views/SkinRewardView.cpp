@@ -7,6 +7,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/Common.h"
+#include "gamedata/CommonHelper.h"
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/EventListenerManager.h"
 #include "gamedata/PlayerData.h"
@@ -58,6 +59,7 @@ void SkinRewardView::Init(const engine::Args& args) {
     uinodes::SetActive(PetModel.get(), IsPet);
     uinodes::SetActive(SkinTitleNode.get(), !IsPet);
     uinodes::SetActive(SkinModel.get(), !IsPet);
+    if (IsPet) CommonHelper::CreatePet(CurrentId, PetModel.get(), true);
 }
 
 int SkinRewardView::PopupType() const {
