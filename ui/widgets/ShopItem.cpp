@@ -130,12 +130,7 @@ void ShopItem::OnBuy() {
     TrackGain(id_, false);
 }
 
-bool SkinItem::Lookup(int id, Row& row) const {
-    const ClothTemplate* t = ClothTemplate::Tem(id);
-    if (!t) return false;
-    row = Row{t->GetWay, t->Price, t->Icon};
-    return true;
-}
+bool SkinItem::Lookup(int id, Row& row) const { return LookupRow<ClothTemplate>(id, row); }
 bool SkinItem::Owned(int id) const { return PlayerData::CheckSkinOwn(id); }
 bool SkinItem::Dressed(int id) const { return id == PlayerData::GetCurrentBoySkinIndex() || id == PlayerData::GetCurrentGirlSkinIndex(); }
 void SkinItem::Dress(int id) { PlayerData::DressSkin(id); }
@@ -146,12 +141,7 @@ void SkinItem::TrackGain(int id, bool byVideo) {
     CopperHearthHelper::TrackGetSkin(id, static_cast<int>(byVideo ? T::Shop_Video : T::Shop_Coin));
 }
 
-bool PetItem::Lookup(int id, Row& row) const {
-    const PetTemplate* t = PetTemplate::Tem(id);
-    if (!t) return false;
-    row = Row{t->GetWay, t->Price, t->Icon};
-    return true;
-}
+bool PetItem::Lookup(int id, Row& row) const { return LookupRow<PetTemplate>(id, row); }
 bool PetItem::Owned(int id) const { return PlayerData::CheckPetOwn(id); }
 bool PetItem::Dressed(int id) const { return id == PlayerData::GetCurrentPetIndex(); }
 void PetItem::Dress(int id) { PlayerData::DressPet(id); }

@@ -38,6 +38,14 @@ protected:
         std::string icon;
     };
     virtual bool Lookup(int id, Row& row) const = 0;
+    // The sale columns the cloth and pet tables share.
+    template <class Table>
+    static bool LookupRow(int id, Row& row) {
+        const Table* t = Table::Tem(id);
+        if (!t) return false;
+        row = Row{t->GetWay, t->Price, t->Icon};
+        return true;
+    }
     virtual bool Owned(int id) const = 0;
     virtual bool Dressed(int id) const = 0;
     virtual void Dress(int id) = 0;
