@@ -76,25 +76,22 @@ void ShopItem::ShowDressed() {
     if (Owner) Owner->Refresh(false);
 }
 
+bool ShopItem::DressIfOwned() {
+    if (!Owned(id_)) return false;
+    Dress(id_);
+    ShowDressed();
+    return true;
+}
+
 void ShopItem::OnPreview() {
-    if (id_ <= 0) return;
-    if (Owned(id_)) {
-        Dress(id_);
-        ShowDressed();
-        return;
-    }
+    if (id_ <= 0 || DressIfOwned()) return;
     ShopView::CurrentChooseIndex = id_;
     SendPreview(id_);
     if (Owner) Owner->RefreshPreview(IsPet());
 }
 
 void ShopItem::OnBuy() {
-    if (id_ <= 0) return;
-    if (Owned(id_)) {
-        Dress(id_);
-        ShowDressed();
-        return;
-    }
+    if (id_ <= 0 || DressIfOwned()) return;
     if (row_.getWay == 2) {
         if (IsClick) return;
         IsClick = true;

@@ -62,6 +62,8 @@ private:
     void OnBuy();
     // Dressed: show it and refresh the tab without re-sorting.
     void ShowDressed();
+    // Both buttons dress an owned item; false when the item is not owned.
+    bool DressIfOwned();
     int id_ = -1;
     Row row_;
 };
