@@ -12,6 +12,7 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/ScenesApiManager.h"
 #include "gamedata/tables/ClothTemplate.h"
+#include "gamedata/tables/PetTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/StageTemplate.h"
 #include "engine/core/Time.h"
@@ -22,7 +23,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "services/ads/AdsManager.h"
 #include "services/consent/GdprInit.h"
-#include "tests/ui/ViewTest.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/views/ChangeSceneView.h"
 #include "ui/views/CoinView.h"
 #include "ui/views/FadeView.h"
@@ -31,71 +32,21 @@
 #include "ui/views/GuideView.h"
 #include "ui/views/LevelView.h"
 #include "ui/views/PreloadingView.h"
+#include "ui/views/SettingView.h"
+#include "ui/views/ShopView.h"
+#include "ui/views/BundlePopView.h"
+#include "ui/views/CoinLevelView.h"
+#include "ui/views/IapShopView.h"
 #include "ui/views/SkinRewardView.h"
 #include "ui/views/LoadingView.h"
 #include "ui/views/SuccessView.h"
 #include "ui/views/TapView.h"
+#include "ui/widgets/ButtonSoundEffect.h"
 #include "ui/widgets/StageStrip.h"
 
 namespace {
 
-class WindowsTest : public uitest::ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        // Process-wide state an earlier test of this binary may have left.
-        CopperHearthHelper::ResetStatics();
-        AdsManager::Reset();
-        ScenesApiManager::Instance = nullptr;
-        ScenesApiManager::IsInit = false;
-        ScenesApiManager::ShowStartView = true;
-        GuideController::RunningGuide = false;
-        GameLogic::GameToStart = false;
-        GameLogic::GameToResult = false;
-        engine::Time::SetTimeScale(1);
-        PlayerData::IsInit = false;
-        PlayerData::Init();
-        PreloadResourceData::InitData();
-        GameLogic::CurrentLevelAddCoinCount = 50;
-        GameLogic::IsRewardLevel = false;
-        GameLogic::IsSpecialLevel = false;
-        GameLogic::TryOnSkinId = -1;
-        GameLogic::TryOnPetId = -1;
-        GdprInit::IsConfirmToGDPR = false;
-        fake = std::make_shared<platform::FakePlatform>();
-        platform::Platform::Install(fake);
-        engine::GameObject::Create("Root")->AddComponent<YHApplication>();
-        Step();
-        AdsManager::Init();
-    }
-    void TearDown() override {
-        PlayerData::change_body_normal_level = false;
-        AdsManager::Reset();
-        CopperHearthHelper::ResetStatics();
-        ViewTest::TearDown();
-        platform::Platform::Uninstall();
-        fake.reset();
-    }
-    // Rewarded videos are ready and play through to the end, earning the reward or not.
-    void VideosGrant(bool granted) {
-        using Reply = platform::FakePlatform::Reply;
-        fake->SetAnswer(kVideoReady, "1");
-        std::vector<Reply> replies{Reply{std::nullopt, "", kVideoStarted}};
-        if (granted) replies.push_back(Reply{std::nullopt, "", kVideoRewarded});
-        replies.push_back(Reply{std::nullopt, "", kVideoClosed});
-        fake->ReplyTo(kShowVideo, replies);
-    }
-    int VideosShown() const { return fake->CountAction(kShowVideo); }
-
-    // The bridge's rewarded-video actions and callbacks.
-    static constexpr int kVideoReady = 52, kShowVideo = 51, kVideoRewarded = 53, kVideoStarted = 54, kVideoClosed = 55;
-    std::shared_ptr<platform::FakePlatform> fake;
-    // The level's scene was asked for (level scenes come with the level content).
-    bool LoadedLevel(int level) const {
-        const std::string& scene = LevelTemplate::Tem(level)->SceneName;
-        return engine::SceneManager::GetActiveScene().name() == scene || logs.Contains(scene);
-    }
-};
+using uitest::WindowsTest;
 
 TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     logs.Clear();
@@ -109,6 +60,11 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<CoinView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<SettingView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<ShopView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7)), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<IapShopView>(), nullptr);
+    EXPECT_NE(UIManager::OpenWindow<BundlePopView>(), nullptr);
     auto* target = engine::GameObject::Create("Target");
     EXPECT_NE(UIManager::OpenWindow<GuideView>(-1, engine::Args::Of(target->transform(), 2)), nullptr);
     for (const char* cell : {"ShopViewItem/SkinItem", "ShopViewItem/PetItem", "IapShopViewItem/ShopItem"}) {
@@ -130,6 +86,10 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
         if (row->Icon.empty()) continue;
         EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon), nullptr) << row->Icon;
         EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/SkinIcon/" + row->Icon + "_2"), nullptr) << row->Icon;
+    }
+    for (const PetTemplate* row : PetTemplate::Lis()) {
+        if (row->Icon.empty()) continue;
+        EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/PetIcon/" + row->Icon), nullptr) << row->Icon;
     }
 }
 
@@ -313,6 +273,22 @@ TEST_F(WindowsTest, TheSwingingArrowChoosesHeavenLeaningLeftOrUpAndHellLeaningRi
     EXPECT_EQ(UIManager::GetWindow<ChangeSceneView>(), nullptr);
     EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
     EXPECT_NE(sent, LevelChangeType::Normal);
+}
+
+TEST_F(WindowsTest, ButtonFeedbackTapsOnlyWhileVibrationIsOn) {
+    constexpr int kHapticAction = 133;
+    auto* lose = UIManager::OpenWindow<FailedView>();
+    lose->CloseBtn->gameObject()->GetComponent<ButtonSoundEffect>()->type = ButtonSoundEffect::ButtonType::Shake;
+    // The close road reloads the level: a second lose window is opened for the second click.
+    PlayerData::SetIsShake(false);
+    Click(lose, "Close");
+    EXPECT_EQ(fake->CountAction(kHapticAction), 0);
+    PlayerData::SetIsShake(true);
+    lose = UIManager::OpenWindow<FailedView>();
+    lose->CloseBtn->gameObject()->GetComponent<ButtonSoundEffect>()->type = ButtonSoundEffect::ButtonType::ALL;
+    Click(lose, "Close");
+    EXPECT_EQ(fake->CountAction(kHapticAction), 1);
+    EXPECT_TRUE(ScenesApiManager::ShowStartView);
 }
 
 TEST_F(WindowsTest, LoseCountsDownTenSecondsAndRetries) {

@@ -2,7 +2,8 @@
 //   mv_imagegen <output folder> <image path>...
 // An image path names what to draw: "UI/Common/<kind>" for the shared pieces (buttons,
 // bars, frames, coin, wheel, marks), "UI/StageIcon/<icon>" for a stage's badge and
-// "UI/SkinIcon/<icon>" / "UI/SkinIcon/<icon>_2" for an outfit's bar picture and frame.
+// "UI/SkinIcon/<icon>" / "UI/SkinIcon/<icon>_2" for an outfit's bar picture and frame,
+// "UI/PetIcon/<icon>" for a pet's shop picture.
 // Shapes are signed-distance fields with one pixel of soft edge, colours come from the name,
 // so the output is the same on every build.
 #include <stb_image_write.h>
@@ -209,6 +210,19 @@ Picture SkinIcon(const std::string& icon, bool frame) {
     return p;
 }
 
+// A pet's shop picture: a round animal face in the colour its name gives.
+Picture PetIcon(const std::string& icon) {
+    std::uint32_t hash = 2166136261u;
+    for (char ch : icon) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    Rgba fur = Hex(0x505050 + (hash & 0xAFAFAF));
+    Picture p(140, 140);
+    p.Fill(Union(Circle(38, 40, 20), Circle(102, 40, 20)), Shade(fur, 0.8f));
+    p.Fill(Circle(70, 78, 50), fur);
+    p.Fill(Union(Circle(52, 70, 7), Circle(88, 70, 7)), Hex(0x212121));
+    p.Fill(Circle(70, 92, 9), Hex(0x5D4037));
+    return p;
+}
+
 // The shared interface pieces by kind.
 bool Common(const std::string& kind, Picture& out) {
     static const std::map<std::string, std::function<Picture()>> kinds = {
@@ -305,6 +319,27 @@ bool Common(const std::string& kind, Picture& out) {
              p.Fill(Union(Segment(26, 26, 54, 54, 10), Segment(54, 26, 26, 54, 10)), Hex(0xFFFFFF));
              return p;
          }},
+        // The settings window's switch pictures: a note, a speaker, a shaking phone.
+        {"Music", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0x7E57C2));
+             p.Fill(Union(Union(Circle(38, 68, 12), Segment(48, 68, 48, 24, 7)), Segment(48, 26, 68, 34, 7)), Hex(0xFFFFFF));
+             return p;
+         }},
+        {"Sound", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0x3D9BF2));
+             p.Fill(Union(RoundRect(22, 38, 40, 62, 3), Triangle(34, 50, 58, 22, 58, 78)), Hex(0xFFFFFF));
+             p.Fill(Ring(58, 50, 20, 5), Hex(0xFFFFFF, 0.8f));
+             return p;
+         }},
+        {"Vibrate", [] {
+             Picture p(100, 100);
+             p.Fill(Circle(50, 50, 48), Hex(0xFF9B26));
+             p.Fill(RoundRect(36, 22, 64, 78, 6), Hex(0xFFFFFF));
+             p.Fill(Union(Segment(24, 36, 24, 64, 5), Segment(76, 36, 76, 64, 5)), Hex(0xFFFFFF));
+             return p;
+         }},
         {"Dot", [] {
              Picture p(80, 80);
              p.Fill(Circle(40, 40, 30), Hex(0xFFFFFF, 0.9f));
@@ -379,6 +414,10 @@ bool Draw(const std::string& path, Picture& out) {
         // Outfit icons are "<boy|girl>_<n>"; their frames add "_2".
         bool frame = std::count(icon.begin(), icon.end(), '_') >= 2;
         out = SkinIcon(frame ? icon.substr(0, icon.size() - 2) : icon, frame);
+        return true;
+    }
+    if (std::string icon = rest("UI/PetIcon/"); !icon.empty()) {
+        out = PetIcon(icon);
         return true;
     }
     return false;

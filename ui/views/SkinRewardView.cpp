@@ -7,9 +7,11 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gamedata/Common.h"
+#include "gamedata/CommonHelper.h"
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/EventListenerManager.h"
 #include "gamedata/PlayerData.h"
+#include "gamedata/tables/PetTemplate.h"
 #include "gamedata/tables/SuitClothTemplate.h"
 #include "services/ads/RewardAdsManager.h"
 #include "ui/UIManager.h"
@@ -46,10 +48,18 @@ void SkinRewardView::Init(const engine::Args& args) {
                                 "数据出错！！！！！！！！！！！！");
         return;
     }
+    // An id the tables do not know offers nothing: the popup closes.
+    if (IsPet ? PetTemplate::Tem(CurrentId) == nullptr : SuitClothTemplate::Tem(CurrentId) == nullptr) {
+        engine::Debug::LogError(std::string("SkinRewardView: no ") + (IsPet ? "PetTemplate" : "SuitClothTemplate") + " row " +
+                                std::to_string(CurrentId) + "; the popup closes");
+        Invoke("CloseView", 0.f);
+        return;
+    }
     uinodes::SetActive(PetTitleNode.get(), IsPet);
     uinodes::SetActive(PetModel.get(), IsPet);
     uinodes::SetActive(SkinTitleNode.get(), !IsPet);
     uinodes::SetActive(SkinModel.get(), !IsPet);
+    if (IsPet) CommonHelper::CreatePet(CurrentId, PetModel.get(), true);
 }
 
 int SkinRewardView::PopupType() const {
@@ -58,7 +68,8 @@ int SkinRewardView::PopupType() const {
 }
 
 void SkinRewardView::OnSure() {
-    if (IsClick) return;
+    // Opened without a valid reward: the button stays as the template shows it, inert.
+    if (CurrentId <= 0 || IsClick) return;
     IsClick = true;
     const auto placement = IsPet ? AdsManager::ERewardVideoType::Level_TryOn_Pet
                                  : (IsTryOn ? AdsManager::ERewardVideoType::Level_TryOn_Skin : AdsManager::ERewardVideoType::Level_Result_Skin);
