@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Resources.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "level/GameLogic.h"
 #include "level/GuideController.h"
+#include "level/character/AllSkinChangeController.h"
 #include "native/YHApplication.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
@@ -62,7 +64,10 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<SettingView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<ShopView>(), nullptr);
-    EXPECT_NE(UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7)), nullptr);
+    auto* offer = UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7));
+    ASSERT_NE(offer, nullptr);
+    auto* reward = UIManager::OpenWindow<SkinRewardView>(-1, engine::Args::Of(1, false, false));
+    ASSERT_NE(reward, nullptr);
     EXPECT_NE(UIManager::OpenWindow<IapShopView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<BundlePopView>(), nullptr);
     auto* target = engine::GameObject::Create("Target");
@@ -75,6 +80,39 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_EQ(logs.Count("carries no"), 0) << logs.Dump();
     EXPECT_EQ(logs.Count(".png"), 0) << logs.Dump();
     EXPECT_EQ(logs.Count("UI/"), 0) << logs.Dump();
+
+    // The reward popup's couple: "To6" leads to its cheering clip, and every outfit node is
+    // there with its picture.
+    engine::GameObject* figure = reward->SkinModel->gameObject();
+    auto* animator = figure->GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator && animator->controller);
+    const engine::AnimatorController& controller = *animator->controller;
+    const int to6 = controller.FindParameter("To6");
+    ASSERT_GE(to6, 0);
+    const engine::AnimatorLayer& layer = controller.layers.at(0);
+    bool to6Leads = false;
+    for (const auto& tr : layer.transitions) {
+        for (const auto& c : tr.conditions) to6Leads = to6Leads || (c.parameter == to6 && layer.states.at(tr.to).clip);
+    }
+    EXPECT_TRUE(to6Leads);
+    auto* dresser = figure->GetComponent<AllSkinChangeController>();
+    ASSERT_NE(dresser, nullptr);
+    ASSERT_EQ(dresser->BoyClothNodeList.size(), static_cast<std::size_t>(ConstantDefine::MaxSkinCount));
+    ASSERT_EQ(dresser->GirlClothNodeList.size(), static_cast<std::size_t>(ConstantDefine::MaxSkinCount));
+    for (const auto* list : {&dresser->BoyClothNodeList, &dresser->GirlClothNodeList}) {
+        for (const auto& node : *list) {
+            ASSERT_TRUE(node);
+            auto* image = node->gameObject()->GetComponent<engine::Image>();
+            EXPECT_TRUE(image && image->sprite()) << node->gameObject()->name();
+        }
+    }
+    // The bonus offer's guide video: a looping clip into the raw image, which holds the still
+    // frame the build draws.
+    ASSERT_TRUE(offer->MovieVideo && offer->MovieTexture);
+    EXPECT_FALSE(offer->MovieVideo->clip().empty());
+    EXPECT_TRUE(offer->MovieVideo->isLooping());
+    ASSERT_NE(PreloadResourceData::VideoDefaultTexture, nullptr);
+    EXPECT_EQ(offer->MovieVideo->targetTexture(), offer->MovieTexture->texture());
 
     // Every stage badge and outfit picture the tables name is drawn by the build.
     for (const StageTemplate* row : StageTemplate::Lis()) {

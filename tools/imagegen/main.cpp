@@ -3,7 +3,8 @@
 // An image path names what to draw: "UI/Common/<kind>" for the shared pieces (buttons,
 // bars, frames, coin, wheel, marks), "UI/StageIcon/<icon>" for a stage's badge and
 // "UI/SkinIcon/<icon>" / "UI/SkinIcon/<icon>_2" for an outfit's bar picture and frame,
-// "UI/PetIcon/<icon>" for a pet's shop picture.
+// "UI/PetIcon/<icon>" for a pet's shop picture, and "RenderTexture/VideoDefault" for the
+// still frame of the bonus level's guide video.
 // Shapes are signed-distance fields with one pixel of soft edge, colours come from the name,
 // so the output is the same on every build.
 #include <stb_image_write.h>
@@ -223,6 +224,27 @@ Picture PetIcon(const std::string& icon) {
     return p;
 }
 
+// The guide video's still frame: the bonus level's runner, round from eating, on the course
+// between the snacks she catches.
+Picture VideoDefault() {
+    Picture p(480, 360);
+    p.Gradient(RoundRect(-10, -10, 490, 200, 0), Hex(0x8FD3FF), Hex(0xE1F5FE));
+    p.Gradient(Triangle(240, 150, -300, 380, 780, 380), Hex(0xFFCC80), Hex(0xF57C00));
+    p.Fill(Union(Segment(240, 154, 70, 360, 4), Segment(240, 154, 410, 360, 4)), Rgba{1, 1, 1, 0.7f});
+    p.Fill(Circle(240, 262, 66), Hex(0xEC407A));
+    p.Fill(Circle(240, 168, 34), Hex(0xFFD7B5));
+    p.Fill(Union(Circle(240, 152, 34), RoundRect(206, 152, 274, 188, 14)), Hex(0x8D4B2A));
+    p.Fill(Circle(240, 174, 27), Hex(0xFFD7B5));
+    for (float x : {110.f, 370.f}) {
+        p.Fill(Circle(x, 70, 24), Hex(0xB8860B));
+        p.Fill(Circle(x, 69, 22), Hex(0xFFD54F));
+    }
+    p.Fill(Union(Circle(380, 270, 22), Circle(402, 256, 18)), Hex(0xFFF8E1));
+    p.Fill(Circle(98, 280, 20), Hex(0xE53935));
+    p.Fill(Segment(98, 260, 105, 246, 4), Hex(0x558B2F));
+    return p;
+}
+
 // The shared interface pieces by kind.
 bool Common(const std::string& kind, Picture& out) {
     static const std::map<std::string, std::function<Picture()>> kinds = {
@@ -418,6 +440,10 @@ bool Draw(const std::string& path, Picture& out) {
     }
     if (std::string icon = rest("UI/PetIcon/"); !icon.empty()) {
         out = PetIcon(icon);
+        return true;
+    }
+    if (path == "RenderTexture/VideoDefault") {
+        out = VideoDefault();
         return true;
     }
     return false;

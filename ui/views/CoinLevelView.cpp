@@ -1,5 +1,7 @@
 #include "ui/views/CoinLevelView.h"
 
+#include <memory>
+
 #include "engine/scene/TypeRegistry.h"
 #include "gamedata/Common.h"
 #include "gamedata/PreloadResourceData.h"
@@ -15,6 +17,11 @@
 #include "ui/widgets/ResultRoads.h"
 #include "ui/widgets/UiNodes.h"
 
+namespace {
+// The guide video's frame size, in pixels.
+constexpr int kGuideWidth = 480, kGuideHeight = 360;
+}  // namespace
+
 void CoinLevelView::Awake() {
     engine::Transform* t = transform();
     SureButton = uinodes::Node(t, "Node/Btns/SureBtn");
@@ -24,8 +31,16 @@ void CoinLevelView::Awake() {
     EventHandle::RegistEvent<EventHandle::Click>(SureButton.get(), [this](engine::GameObject*) { OnSure(); });
     EventHandle::RegistEvent<EventHandle::Click>(NoThanks.get(), [this](engine::GameObject*) { OnNoThanks(); });
     if (SureButton) uinodes::SetActive(uinodes::Node(SureButton.get(), "Video"), true);
-    // A still frame until the guide video plays.
-    if (MovieTexture && PreloadResourceData::VideoDefaultTexture) MovieTexture->SetTexture(PreloadResourceData::VideoDefaultTexture);
+    // The guide video draws into the raw image's own texture; the still frame is copied
+    // into it, so the area shows that frame until the video plays (and for good where no
+    // video can be decoded).
+    if (MovieTexture) {
+        auto frame = std::make_shared<engine::Texture2D>(kGuideWidth, kGuideHeight);
+        if (PreloadResourceData::VideoDefaultTexture) frame->CopyFrom(*PreloadResourceData::VideoDefaultTexture);
+        frame->Apply();
+        MovieTexture->SetTexture(frame);
+        if (MovieVideo) MovieVideo->SetTargetTexture(frame);
+    }
 }
 
 void CoinLevelView::Init(const engine::Args& args) {

@@ -2,7 +2,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -13,6 +15,7 @@
 #include "gamedata/PlayerData.h"
 #include "gamedata/tables/PetTemplate.h"
 #include "gamedata/tables/SuitClothTemplate.h"
+#include "level/character/AllSkinChangeController.h"
 #include "services/ads/RewardAdsManager.h"
 #include "ui/UIManager.h"
 #include "ui/views/SuccessView.h"
@@ -23,6 +26,20 @@
 
 using Popup = CopperHearthHelper::PopupType;
 using Action = CopperHearthHelper::PopupAction;
+
+namespace {
+
+// The cloth ids of a suit, in the order the table lists them.
+std::vector<int> SuitCloths(const SuitClothTemplate& suit) {
+    std::vector<int> ids;
+    std::stringstream in(suit.ClothIds);
+    for (std::string id; std::getline(in, id, ',');) {
+        if (!id.empty()) ids.push_back(std::atoi(id.c_str()));
+    }
+    return ids;
+}
+
+}  // namespace
 
 void SkinRewardView::Awake() {
     engine::Transform* t = transform();
@@ -55,11 +72,23 @@ void SkinRewardView::Init(const engine::Args& args) {
         Invoke("CloseView", 0.f);
         return;
     }
-    uinodes::SetActive(PetTitleNode.get(), IsPet);
-    uinodes::SetActive(PetModel.get(), IsPet);
-    uinodes::SetActive(SkinTitleNode.get(), !IsPet);
-    uinodes::SetActive(SkinModel.get(), !IsPet);
-    if (IsPet) CommonHelper::CreatePet(CurrentId, PetModel.get(), true);
+    if (IsPet) {
+        uinodes::SetActive(PetTitleNode.get(), true);
+        uinodes::SetActive(PetModel.get(), true);
+        uinodes::SetActive(SkinTitleNode.get(), false);
+        uinodes::SetActive(SkinModel.get(), false);
+        CommonHelper::CreatePet(CurrentId, PetModel.get(), true);
+        return;
+    }
+    uinodes::SetActive(PetModel.get(), false);
+    uinodes::SetActive(SkinModel.get(), true);
+    engine::GameObject* figure = SkinModel ? SkinModel->gameObject() : nullptr;
+    if (auto* animator = figure ? figure->GetComponent<engine::Animator>() : nullptr) animator->SetTrigger("To6");
+    uinodes::SetActive(SkinTitleNode.get(), true);
+    uinodes::SetActive(PetTitleNode.get(), false);
+    auto* dresser = figure ? figure->GetComponent<AllSkinChangeController>() : nullptr;
+    if (!dresser) return;
+    for (int cloth : SuitCloths(*SuitClothTemplate::Tem(CurrentId))) dresser->ChangeCloth(cloth);
 }
 
 int SkinRewardView::PopupType() const {
@@ -88,10 +117,7 @@ void SkinRewardView::OnSure() {
                     PlayerData::GetNewPet(v.CurrentId);
                 } else {
                     if (const SuitClothTemplate* suit = SuitClothTemplate::Tem(v.CurrentId)) {
-                        std::stringstream in(suit->ClothIds);
-                        for (std::string id; std::getline(in, id, ',');) {
-                            if (!id.empty()) PlayerData::GetNewSkin(std::atoi(id.c_str()));
-                        }
+                        for (int cloth : SuitCloths(*suit)) PlayerData::GetNewSkin(cloth);
                     }
                     const auto getType = v.IsTryOn ? CopperHearthHelper::GetSkinType::Level_TryOn : CopperHearthHelper::GetSkinType::Result;
                     CopperHearthHelper::TrackGetSkin(v.CurrentId, static_cast<int>(getType));

@@ -1,7 +1,7 @@
 #pragma once
 // The reward popup of the win window: a suit earned by the skin progress, or the outfit or
-// pet tried on in the level, granted for a rewarded video. The display figure and the pet
-// model of the offer are not built yet; the popup shows the offer's title and buttons.
+// pet tried on in the level, granted for a rewarded video. A suit is shown on the couple's
+// display figure, dressed in the suit and cheering; a pet by its model.
 #include "engine/scene/Object.h"
 #include "ui/BaseView.h"
 
