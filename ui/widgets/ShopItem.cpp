@@ -42,18 +42,18 @@ void ShopItem::Refresh(const engine::Args& args) {
     gameObject()->SetActive(true);
     id_ = args.Get<int>(0, -1);
     row_ = Row{};
-    if (!Lookup(id_, row_)) {
-        engine::Debug::LogError(std::string(IsPet() ? "PetItem" : "SkinItem") + ": no table row for " + std::to_string(id_));
+    if (!kind().lookup(id_, row_)) {
+        engine::Debug::LogError(std::string(kind().name) + ": no table row for " + std::to_string(id_));
         Hide();
         return;
     }
-    if (Owned(id_)) {
+    if (kind().owned(id_)) {
         uinodes::SetActive(ButtonNode.get(), false);
-        if (HidesBuyWhenOwned()) uinodes::SetActive(BuyButton.get(), false);
-        uinodes::SetActive(ChooseFrame.get(), Dressed(id_));
+        if (kind().hidesBuyWhenOwned) uinodes::SetActive(BuyButton.get(), false);
+        uinodes::SetActive(ChooseFrame.get(), kind().dressed(id_));
     } else {
         uinodes::SetActive(ButtonNode.get(), true);
-        if (HidesBuyWhenOwned()) uinodes::SetActive(BuyButton.get(), true);
+        if (kind().hidesBuyWhenOwned) uinodes::SetActive(BuyButton.get(), true);
         uinodes::SetActive(ChooseFrame.get(), false);
         const bool video = row_.getWay == 2;
         uinodes::SetActive(VideoButton.get(), video);
@@ -62,7 +62,7 @@ void ShopItem::Refresh(const engine::Args& args) {
         if (PriceTxt) PriceTxt->SetText(std::to_string(row_.price));
     }
     if (Icon) {
-        Icon->SetSprite(engine::Resources::Load<engine::Sprite>(IconFolder() + row_.icon));
+        Icon->SetSprite(engine::Resources::Load<engine::Sprite>(kind().iconFolder + row_.icon));
         Icon->SetNativeSize();
     }
 }
@@ -72,13 +72,13 @@ void ShopItem::Hide() { gameObject()->SetActive(false); }
 void ShopItem::RefreshPreview() { uinodes::SetActive(ChooseFrame.get(), id_ == ShopView::CurrentChooseIndex); }
 
 void ShopItem::ShowDressed() {
-    SendPreview(id_);
+    kind().sendPreview(id_);
     if (Owner) Owner->Refresh(false);
 }
 
 bool ShopItem::DressIfOwned() {
-    if (!Owned(id_)) return false;
-    Dress(id_);
+    if (!kind().owned(id_)) return false;
+    kind().dress(id_);
     ShowDressed();
     return true;
 }
@@ -86,8 +86,8 @@ bool ShopItem::DressIfOwned() {
 void ShopItem::OnPreview() {
     if (id_ <= 0 || DressIfOwned()) return;
     ShopView::CurrentChooseIndex = id_;
-    SendPreview(id_);
-    if (Owner) Owner->RefreshPreview(IsPet());
+    kind().sendPreview(id_);
+    if (Owner) Owner->RefreshPreview(kind().isPet);
 }
 
 void ShopItem::OnBuy() {
@@ -98,13 +98,13 @@ void ShopItem::OnBuy() {
         engine::Ref<ShopItem> self(this);
         const int id = id_;
         RewardAdsManager::ShowRewardAds(
-            IsPet() ? AdsManager::ERewardVideoType::Shop_Pet : AdsManager::ERewardVideoType::Shop_Skin,
+            kind().isPet ? AdsManager::ERewardVideoType::Shop_Pet : AdsManager::ERewardVideoType::Shop_Skin,
             [self, id](bool granted) {
                 if (!self) return;
                 if (granted) {
-                    self->Gain(id);
+                    self->kind().gain(id);
                     self->ShowDressed();
-                    self->TrackGain(id, true);
+                    self->kind().trackGain(id, true);
                 } else {
                     MessageBox::Create(Common::GetString("ui_error_3"));
                 }
@@ -122,31 +122,49 @@ void ShopItem::OnBuy() {
     }
     PlayerData::SetCoinCount(PlayerData::CoinCount() - row_.price);
     EventListenerManager::SendEvent(ConstantDefine::COIN_REFRESH);
-    Gain(id_);
+    kind().gain(id_);
     ShowDressed();
-    TrackGain(id_, false);
+    kind().trackGain(id_, false);
 }
 
-bool SkinItem::Lookup(int id, Row& row) const { return LookupRow<ClothTemplate>(id, row); }
-bool SkinItem::Owned(int id) const { return PlayerData::CheckSkinOwn(id); }
-bool SkinItem::Dressed(int id) const { return id == PlayerData::GetCurrentBoySkinIndex() || id == PlayerData::GetCurrentGirlSkinIndex(); }
-void SkinItem::Dress(int id) { PlayerData::DressSkin(id); }
-void SkinItem::Gain(int id) { PlayerData::GetNewSkin(id); }
-void SkinItem::SendPreview(int id) { EventListenerManager::SendEvent(ConstantDefine::PREVIEW_SKIN, id); }
-void SkinItem::TrackGain(int id, bool byVideo) {
-    using T = CopperHearthHelper::GetSkinType;
-    CopperHearthHelper::TrackGetSkin(id, static_cast<int>(byVideo ? T::Shop_Video : T::Shop_Coin));
+const ShopItem::Kind& SkinItem::kind() const {
+    static const Kind skin{
+        "SkinItem",
+        false,
+        "UI/SkinIcon/",
+        true,
+        [](int id, Row& row) { return LookupRow<ClothTemplate>(id, row); },
+        [](int id) { return PlayerData::CheckSkinOwn(id); },
+        [](int id) { return id == PlayerData::GetCurrentBoySkinIndex() || id == PlayerData::GetCurrentGirlSkinIndex(); },
+        [](int id) { PlayerData::DressSkin(id); },
+        [](int id) { PlayerData::GetNewSkin(id); },
+        [](int id) { EventListenerManager::SendEvent(ConstantDefine::PREVIEW_SKIN, id); },
+        [](int id, bool byVideo) {
+            using T = CopperHearthHelper::GetSkinType;
+            CopperHearthHelper::TrackGetSkin(id, static_cast<int>(byVideo ? T::Shop_Video : T::Shop_Coin));
+        },
+    };
+    return skin;
 }
 
-bool PetItem::Lookup(int id, Row& row) const { return LookupRow<PetTemplate>(id, row); }
-bool PetItem::Owned(int id) const { return PlayerData::CheckPetOwn(id); }
-bool PetItem::Dressed(int id) const { return id == PlayerData::GetCurrentPetIndex(); }
-void PetItem::Dress(int id) { PlayerData::DressPet(id); }
-void PetItem::Gain(int id) { PlayerData::GetNewPet(id); }
-void PetItem::SendPreview(int id) { EventListenerManager::SendEvent(ConstantDefine::PREVIEW_PET, id); }
-void PetItem::TrackGain(int id, bool byVideo) {
-    using T = CopperHearthHelper::GetPetType;
-    CopperHearthHelper::TrackGetPet(id, static_cast<int>(byVideo ? T::Shop_Video : T::Shop_Coin));
+const ShopItem::Kind& PetItem::kind() const {
+    static const Kind pet{
+        "PetItem",
+        true,
+        "UI/PetIcon/",
+        false,
+        [](int id, Row& row) { return LookupRow<PetTemplate>(id, row); },
+        [](int id) { return PlayerData::CheckPetOwn(id); },
+        [](int id) { return id == PlayerData::GetCurrentPetIndex(); },
+        [](int id) { PlayerData::DressPet(id); },
+        [](int id) { PlayerData::GetNewPet(id); },
+        [](int id) { EventListenerManager::SendEvent(ConstantDefine::PREVIEW_PET, id); },
+        [](int id, bool byVideo) {
+            using T = CopperHearthHelper::GetPetType;
+            CopperHearthHelper::TrackGetPet(id, static_cast<int>(byVideo ? T::Shop_Video : T::Shop_Coin));
+        },
+    };
+    return pet;
 }
 
 ENGINE_REGISTER_COMPONENT(SkinItem, engine::Component) {}

@@ -2,6 +2,8 @@
 // The shop's cells: one outfit (SkinItem) or one pet (PetItem), each with a preview button,
 // a buy button and a price for coins or a rewarded video. Both share one layout; what
 // differs (table, owned and dressed state, messages, placements) is the subclass's.
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
@@ -37,7 +39,6 @@ protected:
         int price = 0;
         std::string icon;
     };
-    virtual bool Lookup(int id, Row& row) const = 0;
     // The sale columns the cloth and pet tables share.
     template <class Table>
     static bool LookupRow(int id, Row& row) {
@@ -46,16 +47,22 @@ protected:
         row = Row{t->GetWay, t->Price, t->Icon};
         return true;
     }
-    virtual bool Owned(int id) const = 0;
-    virtual bool Dressed(int id) const = 0;
-    virtual void Dress(int id) = 0;
-    virtual void Gain(int id) = 0;  // own and dress
-    virtual void SendPreview(int id) = 0;
-    virtual void TrackGain(int id, bool byVideo) = 0;
-    virtual bool IsPet() const = 0;
-    virtual const char* IconFolder() const = 0;
-    // The skin cell also hides its buy button on owned items.
-    virtual bool HidesBuyWhenOwned() const = 0;
+    // What an outfit cell and a pet cell do differently: their table, owned and dressed
+    // state, messages and reports.
+    struct Kind {
+        const char* name;  // for the log
+        bool isPet;
+        const char* iconFolder;
+        bool hidesBuyWhenOwned;  // the skin cell also hides its buy button on owned items
+        bool (*lookup)(int id, Row& row);
+        bool (*owned)(int id);
+        bool (*dressed)(int id);
+        void (*dress)(int id);
+        void (*gain)(int id);  // own and dress
+        void (*sendPreview)(int id);
+        void (*trackGain)(int id, bool byVideo);
+    };
+    virtual const Kind& kind() const = 0;
 
 private:
     void OnPreview();
@@ -70,28 +77,10 @@ private:
 
 class SkinItem : public ShopItem {
 protected:
-    bool Lookup(int id, Row& row) const override;
-    bool Owned(int id) const override;
-    bool Dressed(int id) const override;
-    void Dress(int id) override;
-    void Gain(int id) override;
-    void SendPreview(int id) override;
-    void TrackGain(int id, bool byVideo) override;
-    bool IsPet() const override { return false; }
-    const char* IconFolder() const override { return "UI/SkinIcon/"; }
-    bool HidesBuyWhenOwned() const override { return true; }
+    const Kind& kind() const override;
 };
 
 class PetItem : public ShopItem {
 protected:
-    bool Lookup(int id, Row& row) const override;
-    bool Owned(int id) const override;
-    bool Dressed(int id) const override;
-    void Dress(int id) override;
-    void Gain(int id) override;
-    void SendPreview(int id) override;
-    void TrackGain(int id, bool byVideo) override;
-    bool IsPet() const override { return true; }
-    const char* IconFolder() const override { return "UI/PetIcon/"; }
-    bool HidesBuyWhenOwned() const override { return false; }
+    const Kind& kind() const override;
 };
