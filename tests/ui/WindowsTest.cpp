@@ -62,8 +62,10 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_NE(UIManager::OpenWindow<CoinView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<LevelView>(), nullptr);
     EXPECT_NE(UIManager::OpenWindow<PreloadingView>(), nullptr);
-    EXPECT_NE(UIManager::OpenWindow<SettingView>(), nullptr);
-    EXPECT_NE(UIManager::OpenWindow<ShopView>(), nullptr);
+    auto* settings = UIManager::OpenWindow<SettingView>();
+    ASSERT_NE(settings, nullptr);
+    auto* shop = UIManager::OpenWindow<ShopView>();
+    ASSERT_NE(shop, nullptr);
     auto* offer = UIManager::OpenWindow<CoinLevelView>(-1, engine::Args::Of(7));
     ASSERT_NE(offer, nullptr);
     auto* reward = UIManager::OpenWindow<SkinRewardView>(-1, engine::Args::Of(1, false, false));
@@ -113,6 +115,23 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_TRUE(offer->MovieVideo->isLooping());
     ASSERT_NE(PreloadResourceData::VideoDefaultTexture, nullptr);
     EXPECT_EQ(offer->MovieVideo->targetTexture(), offer->MovieTexture->texture());
+
+    // Every settings switch and shop tab says what it is, and a shop cell's preview area
+    // lets the outfit's picture show through.
+    for (const char* label : {"Buttons/Music/Label", "Buttons/Voice/Label", "Buttons/Shake/Label"}) {
+        engine::Transform* t = settings->transform()->Find(label);
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_FALSE(t->gameObject()->GetComponent<engine::Text>()->text().empty()) << label;
+    }
+    for (const char* label : {"ButtonNode/GirlButton/Bg/Label", "ButtonNode/BoyButton/Bg/Label", "ButtonNode/PetButton/Bg/Label"}) {
+        engine::Transform* t = shop->transform()->Find(label);
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_FALSE(t->gameObject()->GetComponent<engine::Text>()->text().empty()) << label;
+    }
+    for (const auto& cell : shop->SkinList) {
+        if (!cell->gameObject()->activeSelf()) continue;
+        EXPECT_EQ(cell->PreviewButton->gameObject()->GetComponent<engine::Image>()->color().a, 0.f);
+    }
 
     // Every stage badge and outfit picture the tables name is drawn by the build.
     for (const StageTemplate* row : StageTemplate::Lis()) {
