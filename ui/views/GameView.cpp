@@ -37,14 +37,7 @@ bool GameView::ShowsLoveBars() {
 
 void GameView::Awake() {
     engine::Transform* t = transform();
-    const LevelCaption::Nodes caption = LevelCaption::Find(t);
-    LevelNode = caption.levelNode;
-    LevelTxt = caption.levelTxt;
-    LevelInfo = caption.levelInfo;
-    LevelGridNode = caption.gridNode;
-    LevelGrid = caption.grid;
-    LeftStageIcon = caption.leftIcon;
-    RightStageIcon = caption.rightIcon;
+    LevelCaption::FindInto(t, *this);
     LoveProgressNode = uinodes::Node(t, "LoveProgressNode");
     if (ShowsLoveBars()) {
         NpcLoveProgress = uinodes::Node(t, "LoveProgressNode/NpcLoveProgress");

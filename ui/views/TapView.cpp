@@ -23,13 +23,7 @@
 
 void TapView::Awake() {
     engine::Transform* t = transform();
-    const LevelCaption::Nodes caption = LevelCaption::Find(t);
-    LevelNode = caption.levelNode;
-    LevelTxt = caption.levelTxt;
-    LevelInfo = caption.levelInfo;
-    LevelGrid = caption.grid;
-    LeftStageIcon = caption.leftIcon;
-    RightStageIcon = caption.rightIcon;
+    LevelCaption::FindInto(t, *this);
     StartButton = uinodes::Node(t, "BG");
     SkinButton = uinodes::Node(t, "SkinBtn");
     ShopRedPoint = uinodes::Node(t, "SkinBtn/RedPoint");

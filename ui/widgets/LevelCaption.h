@@ -24,4 +24,17 @@ public:
         engine::Ref<engine::Image> leftIcon, rightIcon;
     };
     static Nodes Find(engine::Transform* windowRoot);
+    // Finds the nodes and hands them to the window's fields of the same names; a window
+    // that keeps the grid's own node (the HUD) gets that too.
+    template <class View>
+    static void FindInto(engine::Transform* windowRoot, View& view) {
+        const Nodes n = Find(windowRoot);
+        view.LevelNode = n.levelNode;
+        view.LevelTxt = n.levelTxt;
+        view.LevelInfo = n.levelInfo;
+        view.LevelGrid = n.grid;
+        view.LeftStageIcon = n.leftIcon;
+        view.RightStageIcon = n.rightIcon;
+        if constexpr (requires { view.LevelGridNode; }) view.LevelGridNode = n.gridNode;
+    }
 };
