@@ -118,11 +118,13 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
 
     // Every settings switch and shop tab says what it is, and a shop cell's preview area
     // lets the outfit's picture show through.
-    for (const char* label : {"Buttons/Music/Label", "Buttons/Voice/Label", "Buttons/Shake/Label"}) {
+    for (const char* label : {"Buttons/Music/Label", "Buttons/Voice/Label", "Buttons/Shake/Label", "GDPR_Btn/Label", "Restore_Btn/Label",
+                              "Debug/AddCoinBtn/Label", "Debug/UnlockVideoRewardBtn/Label"}) {
         engine::Transform* t = settings->transform()->Find(label);
         ASSERT_NE(t, nullptr) << label;
         EXPECT_FALSE(t->gameObject()->GetComponent<engine::Text>()->text().empty()) << label;
     }
+    EXPECT_NE(settings->ABTestChooser->captionText(), nullptr);  // shows the chosen group
     for (const char* label : {"ButtonNode/GirlButton/Bg/Label", "ButtonNode/BoyButton/Bg/Label", "ButtonNode/PetButton/Bg/Label"}) {
         engine::Transform* t = shop->transform()->Find(label);
         ASSERT_NE(t, nullptr) << label;
