@@ -115,6 +115,8 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     EXPECT_TRUE(offer->MovieVideo->isLooping());
     ASSERT_NE(PreloadResourceData::VideoDefaultTexture, nullptr);
     EXPECT_EQ(offer->MovieVideo->targetTexture(), offer->MovieTexture->texture());
+    EXPECT_EQ(offer->MovieTexture->texture()->pixels(), PreloadResourceData::VideoDefaultTexture->pixels());
+    EXPECT_TRUE(offer->MovieVideo->isPlaying());
 
     // Every settings switch and shop tab says what it is, and a shop cell's preview area
     // lets the outfit's picture show through.
