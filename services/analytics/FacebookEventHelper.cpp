@@ -47,7 +47,8 @@ bool FacebookEventHelper::SdkInitialized() { return Facebook().CallStaticBool("i
 void FacebookEventHelper::OnInitComplete(const std::string& ok) {
     if (ok == "1") {
         Debug::Log("Success to Initialize the Facebook SDK");
-        Facebook().CallStatic("activateApp");
+        // A late or unasked answer activates nothing for a user who has not allowed it.
+        if (ConsentGate::MayTrack()) Facebook().CallStatic("activateApp");
     } else {
         Debug::Log("Failed to Initialize the Facebook SDK");
     }

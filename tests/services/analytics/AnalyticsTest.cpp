@@ -154,6 +154,10 @@ TEST_P(AnalyticsConsentTest, NoSdkStartsAndNoEventLeavesBeforeTheChoiceAndNoneWh
     EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "trackEvent"), allow ? 1 : 0);
     EXPECT_EQ(StaticCalls(AnalyticsProtocol::kFacebookClass, "init"), allow ? 1 : 0);
     EXPECT_EQ(LevelsSent(), allow ? (std::vector<int>{4, 4}) : std::vector<int>{});
+    // The start's answer activates the app; an unasked one for a declined user does not.
+    fake->SendMessage(FacebookEventHelper::kObjectName, AnalyticsProtocol::kFacebookInitAnswer, "1");
+    Step(2);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kFacebookClass, "activateApp"), allow ? 1 : 0);
     if (!allow) return;
 
     // Withdrawn later in the run: nothing more leaves.
