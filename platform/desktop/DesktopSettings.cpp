@@ -4,41 +4,39 @@
 
 namespace platform {
 
-using jsonfile::ReadMember;
+namespace {
+
+// Every member with its name in the file, for reading and writing alike.
+template <class Settings, class Fn>
+void EachMember(Settings& s, Fn&& fn) {
+    fn("channel", s.channel);
+    fn("consent", s.consent);
+    fn("showConsentDialog", s.showConsentDialog);
+    fn("mediationReadySeconds", s.mediationReadySeconds);
+    fn("adLoadSeconds", s.adLoadSeconds);
+    fn("interstitialSeconds", s.interstitialSeconds);
+    fn("rewardedSeconds", s.rewardedSeconds);
+    fn("rewardGranted", s.rewardGranted);
+    fn("bannerWidth", s.bannerWidth);
+    fn("bannerHeight", s.bannerHeight);
+    fn("quitOnBack", s.quitOnBack);
+    fn("deviceId", s.deviceId);
+    fn("analyticsReadySeconds", s.analyticsReadySeconds);
+}
+
+}  // namespace
 
 DesktopSettings DesktopSettings::Load(const std::filesystem::path& file) {
     DesktopSettings s;
     const engine::Json j = jsonfile::Read(file);
     if (!j.is_object()) return s;
-    ReadMember(j, "channel", s.channel);
-    ReadMember(j, "consent", s.consent);
-    ReadMember(j, "showConsentDialog", s.showConsentDialog);
-    ReadMember(j, "mediationReadySeconds", s.mediationReadySeconds);
-    ReadMember(j, "adLoadSeconds", s.adLoadSeconds);
-    ReadMember(j, "interstitialSeconds", s.interstitialSeconds);
-    ReadMember(j, "rewardedSeconds", s.rewardedSeconds);
-    ReadMember(j, "rewardGranted", s.rewardGranted);
-    ReadMember(j, "bannerWidth", s.bannerWidth);
-    ReadMember(j, "bannerHeight", s.bannerHeight);
-    ReadMember(j, "quitOnBack", s.quitOnBack);
-    ReadMember(j, "deviceId", s.deviceId);
+    EachMember(s, [&j](const char* name, auto& member) { jsonfile::ReadMember(j, name, member); });
     return s;
 }
 
 bool DesktopSettings::Save(const std::filesystem::path& file) const {
     engine::Json j;
-    j["channel"] = channel;
-    j["consent"] = consent;
-    j["showConsentDialog"] = showConsentDialog;
-    j["mediationReadySeconds"] = mediationReadySeconds;
-    j["adLoadSeconds"] = adLoadSeconds;
-    j["interstitialSeconds"] = interstitialSeconds;
-    j["rewardedSeconds"] = rewardedSeconds;
-    j["rewardGranted"] = rewardGranted;
-    j["bannerWidth"] = bannerWidth;
-    j["bannerHeight"] = bannerHeight;
-    j["quitOnBack"] = quitOnBack;
-    j["deviceId"] = deviceId;
+    EachMember(*this, [&j](const char* name, const auto& member) { j[name] = member; });
     return jsonfile::Write(file, j);
 }
 

@@ -28,6 +28,8 @@ struct DesktopSettings {
     bool quitOnBack = true;
     // Overrides the id derived from the machine when not empty.
     std::string deviceId;
+    // Seconds of unscaled time from the GameAnalytics start to its SDK answering ready.
+    double analyticsReadySeconds = 1;
 
     // Defaults when the file is missing or unreadable (an unreadable file is logged and
     // left as it is).

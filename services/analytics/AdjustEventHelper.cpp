@@ -12,6 +12,7 @@
 #include "platform/NativeClass.h"
 #include "services/analytics/AdjustPurchase.h"
 #include "services/analytics/MediationWait.h"
+#include "services/consent/ConsentGate.h"
 
 using engine::Debug;
 
@@ -41,20 +42,28 @@ void AdjustEventHelper::Awake() {
     if (Instance) return;
     Instance = this;
     engine::GameObject::DontDestroyOnLoad(gameObject());
-    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay Adjust Initialization.", [this] { StartSdk(); }));
+    // The purchase verifier is part of buying, not of analytics: it starts with the ad
+    // mediation. Adjust itself reports sessions and waits for the user's analytics choice.
+    std::function<void()> ready = [this] { StartVerifier(); };
+    std::function<void()> allowed = [this] { StartSdk(); };
+    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay Adjust Initialization.", ready, allowed));
 }
 
-void AdjustEventHelper::StartSdk() {
+void AdjustEventHelper::StartVerifier() {
     Debug::Log("Start Adjust SDK Initialization after Max SDK Initialization.");
-    Adjust().CallStatic("addSessionCallbackParameter", {std::string("quarry_uid"), TARVI::QZNative::Instance()->GetDeviceUID()});
     if (AppToken.empty()) {
         Debug::LogWarning("Adjust: no app token; Adjust is not started and its events are dropped");
         return;
     }
-    Adjust().CallStatic("onCreate", {AppToken, std::string("production"), std::string("suppress"), true});
     platform::NativeClass(platform::AnalyticsProtocol::kAdjustPurchaseClass)
         .CallStatic("onCreate", {AppToken, std::string("production"), std::string("error")});
     AdjustPurchase::Start(AppToken);
+}
+
+void AdjustEventHelper::StartSdk() {
+    if (AppToken.empty()) return;
+    Adjust().CallStatic("addSessionCallbackParameter", {std::string("quarry_uid"), TARVI::QZNative::Instance()->GetDeviceUID()});
+    Adjust().CallStatic("onCreate", {AppToken, std::string("production"), std::string("suppress"), true});
     Initialized = true;
 }
 
@@ -63,6 +72,7 @@ void AdjustEventHelper::TrackPurchaseEvent(double revenue, const std::string& cu
         Debug::Log("Track Purchase Event Before Adjust SDK Initialization.");
         return;
     }
+    if (!ConsentGate::MayTrack()) return;
     std::ostringstream text;
     text << revenue;
     Debug::Log("Adjust Track Purchase Event. Revenue : " + text.str() + ", Currency : " + currencyCode +
@@ -75,6 +85,7 @@ void AdjustEventHelper::TrackAdjustEvent(const std::string& eventToken, const st
         Debug::Log("Track Custom Event Before Adjust SDK Initialization.");
         return;
     }
+    if (!ConsentGate::MayTrack()) return;
     Track(eventToken, 0, "", "", parameters);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The Adjust SDK wrapper on "__ADJUST_EVENT_HELPER__": Adjust and its purchase verifier
-// start once the ad mediation SDK is ready, and only with an app token; without one the
-// wrapper is not initialised and its events are dropped with a log line. Main thread only.
+// The Adjust SDK wrapper on "__ADJUST_EVENT_HELPER__". With an app token, the purchase
+// verifier starts once the ad mediation SDK is ready, and Adjust itself once the user's
+// analytics choice allows it too; without a token neither starts, the wrapper is not
+// initialised and its events are dropped with a log line. Events of a user who opted out
+// are dropped. Main thread only.
 #include <map>
 #include <string>
 
@@ -26,5 +28,6 @@ public:
     static void Reset();
 
 private:
+    void StartVerifier();
     void StartSdk();
 };

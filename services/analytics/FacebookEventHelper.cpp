@@ -8,6 +8,7 @@
 #include "platform/AnalyticsProtocol.h"
 #include "platform/NativeClass.h"
 #include "services/analytics/MediationWait.h"
+#include "services/consent/ConsentGate.h"
 #include "services/tracking/CopperHearthHelper.h"
 
 using engine::Debug;
@@ -34,10 +35,11 @@ void FacebookEventHelper::Awake() {
     const std::string channel = TARVI::QZNative::Instance()->GetChannelName();
     IsBrioVersion = channel == "APP_STORE" || channel == "GOOGLE_PLAY";
     if (!IsBrioVersion) return;
-    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay Facebook Initialization.", [this] {
+    std::function<void()> allowed = [] {
         Debug::Log("Start Facebook SDK Initialization after Max SDK Initialization.");
         if (!SdkInitialized()) Facebook().CallStatic("init", {std::string(kObjectName)});
-    }));
+    };
+    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay Facebook Initialization.", {}, allowed));
 }
 
 bool FacebookEventHelper::SdkInitialized() { return Facebook().CallStaticBool("isInitialized"); }
@@ -45,18 +47,19 @@ bool FacebookEventHelper::SdkInitialized() { return Facebook().CallStaticBool("i
 void FacebookEventHelper::OnInitComplete(const std::string& ok) {
     if (ok == "1") {
         Debug::Log("Success to Initialize the Facebook SDK");
-        Facebook().CallStatic("activateApp");
+        // A late or unasked answer activates nothing for a user who has not allowed it.
+        if (ConsentGate::MayTrack()) Facebook().CallStatic("activateApp");
     } else {
         Debug::Log("Failed to Initialize the Facebook SDK");
     }
 }
 
 void FacebookEventHelper::OnApplicationPause(bool paused) {
-    if (paused && IsBrioVersion && SdkInitialized()) Facebook().CallStatic("activateApp");
+    if (paused && IsBrioVersion && ConsentGate::MayTrack() && SdkInitialized()) Facebook().CallStatic("activateApp");
 }
 
 void FacebookEventHelper::TrackEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
-    if (!Instance || !Instance->IsBrioVersion) return;
+    if (!Instance || !Instance->IsBrioVersion || !ConsentGate::MayTrack()) return;
     if (!SdkInitialized()) {
         Debug::Log("Facebook SDK Has Not Initialized When Track Events");
         return;
@@ -89,7 +92,7 @@ void FacebookEventHelper::TrackRewardedVideoClick(const std::string& p, int leve
 
 void FacebookEventHelper::TrackPurchaseEvent(float revenue, const std::string& currency, const std::string& skuId,
                                              const std::string& skuName) {
-    if (!Instance || !Instance->IsBrioVersion || !SdkInitialized()) return;
+    if (!Instance || !Instance->IsBrioVersion || !ConsentGate::MayTrack() || !SdkInitialized()) return;
     engine::Json params{{"fb_content_id", skuId}, {"fb_content_type", skuName}};
     Facebook().CallStatic("logPurchase", {revenue, currency, params.dump()});
 }

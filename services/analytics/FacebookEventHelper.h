@@ -1,7 +1,8 @@
 #pragma once
 // The Facebook SDK wrapper on "__FACEBOOK_EVENT_HELPER__": on the store channels it starts
-// the SDK once the ad mediation SDK is ready and activates the app, and again whenever the
-// application pauses. Main thread only.
+// the SDK once the ad mediation SDK is ready and the user's analytics choice allows it, and
+// activates the app, and again whenever the application pauses. Nothing is sent for a user
+// who opted out. Main thread only.
 #include <map>
 #include <string>
 

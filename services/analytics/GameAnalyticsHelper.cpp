@@ -7,6 +7,7 @@
 #include "platform/AnalyticsProtocol.h"
 #include "platform/NativeClass.h"
 #include "services/analytics/MediationWait.h"
+#include "services/consent/ConsentGate.h"
 
 using engine::Debug;
 
@@ -50,11 +51,12 @@ void GameAnalyticsHelper::Awake() {
     NativeImpl = std::make_unique<GAAndroidNativeHelper>();
     AppKey = AndroidAppKey;
     AppSecret = AndroidAppSecret;
-    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay GameAnalytics Initialization.", [this] {
+    std::function<void()> allowed = [this] {
         NativeInitCalled = true;
         NativeImpl->Init(AppKey, AppSecret);
         Flush();
-    }));
+    };
+    StartCoroutine(analytics::WaitForMediation("Max SDK Not Initialized. Delay GameAnalytics Initialization.", {}, allowed));
 }
 
 bool GameAnalyticsHelper::NativeReady() { return NativeInitCalled && NativeImpl && NativeImpl->IsNativeSDKInitialized(); }
@@ -84,6 +86,11 @@ void GameAnalyticsHelper::TrackLevelEvent(int userAction, int level, int score) 
         Debug::LogError("GameAnaltyics Not Initialized When Track Level Event.");
         return;
     }
+    ConsentGate::Send("GameAnalytics level event", [userAction, level, score] { SendLevelEvent(userAction, level, score); });
+}
+
+void GameAnalyticsHelper::SendLevelEvent(int userAction, int level, int score) {
+    if (!Instance) return;
     if (Instance->NativeReady()) {
         Instance->Flush();
         Debug::Log("GameAnalytics Track Level Event.");
@@ -100,6 +107,12 @@ void GameAnalyticsHelper::TrackPurchaseEvent(int revenue, const std::string& cur
         Debug::LogError("GameAnaltyics Not Initialized When Track Purchase Event.");
         return;
     }
+    ConsentGate::Send("GameAnalytics purchase event", [=] { SendPurchaseEvent(revenue, currency, skuId, itemName, receipt, signature); });
+}
+
+void GameAnalyticsHelper::SendPurchaseEvent(int revenue, const std::string& currency, const std::string& skuId,
+                                            const std::string& itemName, const std::string& receipt, const std::string& signature) {
+    if (!Instance) return;
     if (Instance->NativeReady()) {
         Instance->Flush();
         Debug::Log("GameAnalytics Track Purchase Event.");

@@ -1,7 +1,9 @@
 #pragma once
 // GameAnalytics through the platform side's Java class, on "__GAME_ANALYTICS_HELPER__".
-// It starts once the ad mediation SDK is ready; events made before its native SDK answers
-// ready are queued and sent, purchases first, whenever it is found ready. Main thread only.
+// It starts once the ad mediation SDK is ready and the user's analytics choice allows it;
+// events wait for that choice (and are dropped when it declines), then those made before
+// its native SDK answers ready are queued and sent, purchases first, whenever it is found
+// ready. Main thread only.
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,6 +69,10 @@ public:
     static void Reset();
 
 private:
+    // The events once the user's choice allows them.
+    static void SendLevelEvent(int userAction, int level, int score);
+    static void SendPurchaseEvent(int revenue, const std::string& currency, const std::string& skuId, const std::string& itemName,
+                                  const std::string& receipt, const std::string& signature);
     bool NativeReady();
     void Flush();
 };

@@ -16,6 +16,7 @@
 #include "level/GameLogic.h"
 #include "native/QZNative.h"
 #include "services/ads/AdsManager.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/GDPRTemplate.h"
 #include "services/consent/TopGdprTips.h"
 #include "services/tracking/CopperHearthHelper.h"
@@ -228,6 +229,7 @@ void Gdpr::JustStartGame() {
     StartGame();
     PlayerPrefs::SetInt(UserChoose, 1);
     PlayerPrefs::Save();
+    ConsentGate::Settle();
 }
 
 void Gdpr::DoVH() {

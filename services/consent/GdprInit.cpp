@@ -5,6 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "native/QZNative.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/Gdpr.h"
 
 ENGINE_REGISTER_COMPONENT(GdprInit, engine::Component) {}
@@ -17,6 +18,7 @@ void GdprInit::Create() {
     }
     GDPRChecked = true;
     IsConfirmToGDPR = Gdpr::IsEu() && !(Gdpr::ChartBoostHasCD() && Gdpr::IsUserChoose());
+    ConsentGate::Settle();
 }
 
 void GdprInit::Start() {
@@ -58,6 +60,7 @@ void GdprInit::Finish() {
     GDPRChecked = true;
     IsUpdate = false;
     engine::Object::Destroy(gameObject());
+    ConsentGate::Settle();
 }
 
 void GdprInit::OnDestroy() {

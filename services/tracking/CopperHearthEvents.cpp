@@ -9,6 +9,7 @@
 #include "gamedata/CommonHelper.h"
 #include "gamedata/PlayerData.h"
 #include "native/QZNative.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/TopGdprTips.h"
 #include "services/startup/AbTest.h"
 #include "services/tracking/CopperHearthHelper.h"
@@ -52,7 +53,11 @@ void CopperHearthHelper::SendFirstInstall() {
         auto* bridge = TARVI::QZNative::Instance();
         TrackJust(VH_EVENT_INSTALL,
                   Args::Of(bridge->GetTamrackBIStyleDeviceType(), bridge->GetDeviceOSFullname(), 0, engine::WallClock::ZoneName()));
-        TrackDomesticActiveUser();
+        // The install report carries the device's data: it too waits for the user's choice.
+        engine::Ref<CopperHearthHelper> self(this);
+        ConsentGate::Send("install report", [self] {
+            if (self) self->TrackDomesticActiveUser();
+        });
     }
     AbTest::LoginInit();
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "native/QZNative.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/Gdpr.h"
 #include "services/tracking/CopperHearthProps.h"
 #include "services/tracking/VHBrokenNetworkLog.h"
@@ -203,23 +204,31 @@ void QueueOffline(const std::string& event, const std::string& record) {
 
 }  // namespace
 
+// The record is made when the event happens (its time and number are the event's); while
+// the user's analytics choice is not settled it waits, and it leaves only if allowed.
 void CopperHearthHelper::TrackJust(const std::string& event, const engine::Args& params) {
     if (!PassGate(params)) return;
     const std::string record = ToJson(event, params);
-    if (Reachable()) {
-        Instance->DoSend(record, false);
-    } else {
-        QueueOffline(event, record);
-    }
+    ConsentGate::Send(event, [event, record] {
+        if (!Instance) return;
+        if (Reachable()) {
+            Instance->DoSend(record, false);
+        } else {
+            QueueOffline(event, record);
+        }
+    });
 }
 
 void CopperHearthHelper::Track(const std::string& event, const engine::Args& params) {
     if (!PassGate(params)) return;
-    if (Reachable()) {
-        SaveJson(event, params);
-    } else {
-        QueueOffline(event, ToJson(event, params));
-    }
+    const std::string record = ToJson(event, params);
+    ConsentGate::Send(event, [event, record] {
+        if (Reachable()) {
+            AddToBatch(record);
+        } else {
+            QueueOffline(event, record);
+        }
+    });
 }
 
 std::string CopperHearthHelper::ToJson(const std::string& action, const engine::Args& params) {
@@ -248,8 +257,9 @@ std::string CopperHearthHelper::ToJson(const std::string& action, const engine::
     return text;
 }
 
-void CopperHearthHelper::SaveJson(const std::string& action, const engine::Args& params) {
-    const std::string record = ToJson(action, params);
+void CopperHearthHelper::SaveJson(const std::string& action, const engine::Args& params) { AddToBatch(ToJson(action, params)); }
+
+void CopperHearthHelper::AddToBatch(const std::string& record) {
     const bool sending = Instance && Instance->IsSendIng;
     std::string& target = sending ? WAIT_JSON : SEND_JSON;
     if (!target.empty()) target += ",";

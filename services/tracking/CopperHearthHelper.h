@@ -5,7 +5,9 @@
 // key) and are posted with a 40 s time-out and one resend. What cannot be delivered now
 // (offline, no connection, time-out, 5xx, 408, 429) goes to the offline queue, which
 // survives restarts and is replayed once the network is back; only what the server
-// refused for good (other 4xx) is dropped. The event side (levels, skins, sessions, ads)
+// refused for good (other 4xx) is dropped. Nothing is built for a user who opted out of
+// analytics; until the user's choice is settled, events wait in memory (ConsentGate) and
+// leave only if analytics is allowed. The event side (levels, skins, sessions, ads)
 // sits on the same class. One client per process, created by Init; main thread only.
 #include <cstdint>
 #include <functional>
@@ -112,6 +114,8 @@ public:
     // One event record as JSON text.
     static std::string ToJson(const std::string& action, const engine::Args& params);
     static void SaveJson(const std::string& action, const engine::Args& params);
+    // Appends a record to SEND_JSON, or to WAIT_JSON while a batch is in flight.
+    static void AddToBatch(const std::string& record);
     // The envelope around the events text (one record or records joined by commas).
     static std::string BuildEnvelope(const std::string& events);
     // Lower-case hexadecimal MD5 of text + AppKey.

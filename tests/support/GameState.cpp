@@ -15,6 +15,7 @@
 #include "services/analytics/ExceptionHandler.h"
 #include "services/analytics/FacebookEventHelper.h"
 #include "services/analytics/GameAnalyticsHelper.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/Gdpr.h"
 #include "services/consent/GdprInit.h"
 #include "services/consent/TopGdprTips.h"
@@ -54,6 +55,7 @@ void ResetGameState() {
     FacebookEventHelper::Reset();
     GameAnalyticsHelper::Reset();
     GdprInit::Reset();
+    ConsentGate::Reset();
     Gdpr::pageNum = 1;
     TopGdprTips::Inst = nullptr;
     TopGdprTips::isshow = false;

@@ -12,6 +12,7 @@
 #include "gamedata/tables/StoreTemplate.h"
 #include "level/GameLogic.h"
 #include "native/QZNative.h"
+#include "services/consent/TopGdprTips.h"
 #include "services/iap/IapManager.h"
 #include "ui/UIManager.h"
 #include "ui/views/ChangeSceneView.h"
@@ -75,6 +76,7 @@ void TapView::Init(const engine::Args& args) {
     uinodes::SetActive(NoAdsButton.get(), !TARVI::QZNative::Instance()->IsAdsRemoved());
     uinodes::SetActive(IapShopButton.get(), !PlayerData::CheckShopBundleBought());
     if (CrossPromoNode) CrossPromoNode->SetParent(transform()->parent(), true);
+    TopGdprTips::Create();
     CommonHelper::ShowCross(AdsManager::ECrossType::TapView, CrossPromoNode.get());
     LevelCaption::Show(LevelTxt.get(), LevelInfo.get());
 }

@@ -1,6 +1,6 @@
-// The analytics wrappers: each waits for the ad mediation SDK; GameAnalytics keeps its
-// events until its native SDK answers ready, however late; Adjust without a token stays
-// uninitialised and drops its events.
+// The analytics wrappers: each waits for the ad mediation SDK and the user's analytics
+// choice; GameAnalytics keeps its events until its native SDK answers ready, however late;
+// Adjust without a token stays uninitialised and drops its events.
 #include "engine/scene/GameObject.h"
 #include "platform/AnalyticsProtocol.h"
 #include "platform/fake/FakeObject.h"
@@ -8,6 +8,10 @@
 #include "services/analytics/AdjustPurchase.h"
 #include "services/analytics/FacebookEventHelper.h"
 #include "services/analytics/GameAnalyticsHelper.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "services/consent/ConsentGate.h"
+#include "services/consent/Gdpr.h"
+#include "services/consent/GdprInit.h"
 #include "tests/native/NativeTestBase.h"
 
 namespace {
@@ -18,6 +22,8 @@ class AnalyticsTest : public NativeTestBase {
 protected:
     void SetUp() override {
         NativeTestBase::SetUp();
+        // The user's choice is settled (no consent scene needed) unless a test says not.
+        GdprInit::GDPRChecked = true;
         fake->SetAnswer(126, "GOOGLE_PLAY");
         fake->SetAnswer(7050, [this](const std::string&) { return mediationReady ? "1" : "0"; });
         fake->SetObjectClass(AnalyticsProtocol::kGameAnalyticsClass, [this](const platform::Args&) {
@@ -114,5 +120,55 @@ TEST_F(AnalyticsTest, GameAnalyticsNeedsItsKeysOnGooglePlay) {
     GameAnalyticsHelper::TrackLevelEvent(1, 1, 0);
     EXPECT_EQ(logs.Count("GameAnaltyics Not Initialized When Track Level Event."), 1);
 }
+
+// Allowed (true) or declined (false) once the user chooses.
+class AnalyticsConsentTest : public AnalyticsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AnalyticsConsentTest, NoSdkStartsAndNoEventLeavesBeforeTheChoiceAndNoneWhenDeclined) {
+    const bool allow = GetParam();
+    GdprInit::GDPRChecked = false;  // the probe is still asking
+    mediationReady = true;
+    AdjustEventHelper::Init("", "k7w2m9q4x1cz");
+    FacebookEventHelper::Init();
+    GameAnalyticsHelper::SetGameAnalyticsConfig("", "", "key", "secret");
+    GameAnalyticsHelper::Init();
+    Step(1);
+    GameAnalyticsHelper::TrackLevelEvent(1, 4, 0);
+    StepSeconds(3.f);
+    // The purchase verifier is part of buying and starts with the mediation.
+    EXPECT_TRUE(AdjustPurchase::Instance);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "onCreate"), 0);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "addSessionCallbackParameter"), 0);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kFacebookClass, "init"), 0);
+    EXPECT_EQ(ga, nullptr);
+
+    // The user leaves the consent scene with a choice.
+    engine::PlayerPrefs::SetInt(Gdpr::ANALYTICS, allow ? 0 : 1);
+    engine::PlayerPrefs::SetInt(Gdpr::UserChoose, 1);
+    ConsentGate::Settle();
+    gaReady = true;
+    StepSeconds(1.1f);
+    GameAnalyticsHelper::TrackLevelEvent(2, 4, 0);
+    AdjustEventHelper::TrackPurchaseEvent(1.99, "USD", "");
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "onCreate"), allow ? 1 : 0);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "trackEvent"), allow ? 1 : 0);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kFacebookClass, "init"), allow ? 1 : 0);
+    EXPECT_EQ(LevelsSent(), allow ? (std::vector<int>{4, 4}) : std::vector<int>{});
+    // The start's answer activates the app; an unasked one for a declined user does not.
+    fake->SendMessage(FacebookEventHelper::kObjectName, AnalyticsProtocol::kFacebookInitAnswer, "1");
+    Step(2);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kFacebookClass, "activateApp"), allow ? 1 : 0);
+    if (!allow) return;
+
+    // Withdrawn later in the run: nothing more leaves.
+    engine::PlayerPrefs::SetInt(Gdpr::ANALYTICS, 1);
+    GameAnalyticsHelper::TrackLevelEvent(3, 4, 0);
+    AdjustEventHelper::TrackPurchaseEvent(1.99, "USD", "");
+    EXPECT_EQ(LevelsSent().size(), 2u);
+    EXPECT_EQ(StaticCalls(AnalyticsProtocol::kAdjustClass, "trackEvent"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, AnalyticsConsentTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Allowed" : "Declined"); });
 
 }  // namespace

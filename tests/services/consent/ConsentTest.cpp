@@ -1,11 +1,12 @@
 // Consent: the launch decision from the stored keys and the probe's answers, the consent
 // scene and its pages as content, what each page button stores and sends, the tip, and the
-// partner tracker gated by the stored choice.
+// partner tracker gated by the stored choice and held until the choice is settled.
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/GDPRTemplate.h"
 #include "services/consent/Gdpr.h"
 #include "services/consent/GdprInit.h"
@@ -264,6 +265,7 @@ TEST_F(ConsentTest, TipShowsOnceForAnOptOutAndOpensTheSwitches) {
 }
 
 TEST_F(ConsentTest, NoTipBeforeTheProbeOrWithoutAnOptOut) {
+    GdprInit::Reset();
     Keys(0, 1, 1, 1, 1);
     TopGdprTips::Create();  // the probe has not finished
     Pump();
@@ -289,5 +291,109 @@ TEST_F(ConsentTest, DeclinedAnalyticsSendsNothingToTheTracker) {
     ASSERT_TRUE(StepUntil([&] { return server.Accepted().size() > before; }));
     for (const auto& e : server.Accepted()) EXPECT_NE(e["$action"], "declined");
 }
+
+// How the user's choice gets settled on a first launch, and whether analytics is allowed.
+enum class Settle { CheckedBefore, ProbeFindsConsent, ProbeGivesUp, UserAccepts, UserDeclinesAnalytics };
+
+// A first launch on which the user's choice is not settled yet: the client starts online
+// with its first-install reports due.
+class ConsentGateTest : public ConsentTest, public testing::WithParamInterface<Settle> {
+protected:
+    void SetUp() override {
+        TrackingTest::SetUp();
+        fake->SetAnswer(126, "GOOGLE_PLAY");
+        GdprInit::Reset();
+        PlayerPrefs::SetInt(CopperHearthHelper::INSTALL_KEY, 0);
+        StartClient();
+    }
+
+    std::vector<std::string> Delivered() {
+        std::vector<std::string> out;
+        for (const auto& e : server.Accepted()) out.push_back(e["$action"].get<std::string>());
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    }
+};
+
+TEST_P(ConsentGateTest, NothingLeavesBeforeTheChoiceIsSettledThenOnlyWhatWasAllowed) {
+    CopperHearthHelper::TrackJust("early_now");
+    CopperHearthHelper::Track("early_batch", engine::Args::Of(7));
+    StepSeconds(3.f);
+    Frames(30);
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_TRUE(server.InstallQueries().empty());
+    EXPECT_EQ(ConsentGate::HeldCount(), 4u);  // "$install", the install report, the two events
+
+    bool allowed = true;
+    switch (GetParam()) {
+        case Settle::CheckedBefore:
+            PlayerPrefs::SetInt("IsCheaked", 1);
+            GdprInit::Create();
+            break;
+        case Settle::ProbeFindsConsent:
+            fake->SetAnswer(138, "11");
+            GdprInit::Create();
+            Pump();
+            break;
+        case Settle::ProbeGivesUp:  // no scene is asked: the game goes on as for consent
+            fake->SetAnswer(138, "00");
+            GdprInit::Create();
+            StepSeconds(2.5f);
+            EXPECT_EQ(ConsentGate::HeldCount(), 4u) << "held until the last poll";
+            StepSeconds(1.f);
+            break;
+        case Settle::UserAccepts:
+        case Settle::UserDeclinesAnalytics: {
+            fake->SetAnswer(138, "10");
+            GdprInit::Create();
+            Pump();
+            ASSERT_TRUE(GdprInit::IsConfirmToGDPR);
+            Gdpr* gdpr = OpenScene(3);
+            ASSERT_NE(gdpr, nullptr);
+            Pump();
+            EXPECT_EQ(server.RequestCount(), 0) << "the scene is up, nothing chosen yet";
+            if (GetParam() == Settle::UserAccepts) {
+                ButtonOf(gdpr, "bg/thirdPage/Accept")->Press();
+                break;
+            }
+            allowed = false;
+            gdpr->switchbutton1->Click();
+            ButtonOf(gdpr, "bg/thirdPage/Accept")->Press();
+            Frames(10);
+            EXPECT_EQ(ConsentGate::HeldCount(), 4u) << "the warning page is no choice yet";
+            ButtonOf(gdpr, "bg/fourthPage/Next")->Press();
+            break;
+        }
+    }
+    EXPECT_EQ(ConsentGate::HeldCount(), 0u);
+    if (allowed) {
+        ASSERT_TRUE(StepUntil([&] {
+            const auto d = Delivered();
+            return Has(d, "early_now") && Has(d, "early_batch") && Has(d, "$install") && server.InstallQueries().size() == 1;
+        })) << logs.Dump();
+        CopperHearthHelper::TrackJust("after");
+        EXPECT_EQ(ConsentGate::HeldCount(), 0u);
+        ASSERT_TRUE(StepUntil([&] { return Has(Delivered(), "after"); }));
+        return;
+    }
+    CopperHearthHelper::TrackJust("later");
+    StepSeconds(3.f);
+    Frames(30);
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_TRUE(server.InstallQueries().empty());
+    EXPECT_TRUE(VHBrokenNetworkLog::jsonList.empty());
+}
+
+std::string SettleName(const testing::TestParamInfo<Settle>& info) {
+    static const char* const names[] = {"CheckedBefore", "ProbeFindsConsent", "ProbeGivesUp", "UserAccepts", "UserDeclinesAnalytics"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ConsentGateTest,
+                         testing::Values(Settle::CheckedBefore, Settle::ProbeFindsConsent, Settle::ProbeGivesUp, Settle::UserAccepts,
+                                         Settle::UserDeclinesAnalytics),
+                         SettleName);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gamedata/ScenesApiManager.h"
 #include "native/sound/YHSound2D.h"
 #include "services/ads/CrossPromoView.h"
+#include "services/consent/ConsentGate.h"
 #include "services/consent/GdprInit.h"
 #include "services/startup/AbTest.h"
 #include "services/startup/ApplicationScene.h"
@@ -90,9 +91,9 @@ TEST_F(ApplicationSceneTest, StartUpRunsOnceInItsFixedOrderWithinTheCreationFram
     EXPECT_TRUE(PlayerData::IsInit);
     EXPECT_TRUE(PreloadResourceData::IsInit);
     ASSERT_TRUE(CopperHearthHelper::Instance);
-    ASSERT_EQ(QueuedRecords().size(), 1u);
-    EXPECT_EQ(QueuedRecords()[0]["$action"], "$login");
-    EXPECT_EQ(QueuedRecords()[0]["$conf_version"], "1092");
+    // The login waits until the consent probe has answered.
+    EXPECT_TRUE(QueuedRecords().empty());
+    EXPECT_EQ(ConsentGate::HeldCount(), 1u);
     EXPECT_NE(ScenesApiManager::Instance, nullptr);
     EXPECT_TRUE(CrossPromoView::Instance);
     EXPECT_TRUE(YHSound2D::isLoadFromResources);
@@ -107,8 +108,15 @@ TEST_F(ApplicationSceneTest, StartUpRunsOnceInItsFixedOrderWithinTheCreationFram
     EXPECT_FALSE(second);
     EXPECT_EQ(fake->CountAction(7010), 1);
     EXPECT_EQ(fake->CountAction(136), 1);
-    EXPECT_EQ(QueuedRecords().size(), 1u);
+    EXPECT_EQ(ConsentGate::HeldCount(), 1u);
     EXPECT_EQ(YHApplication::AppInstance().get(), root);
+
+    fake->SetAnswer(138, "11");  // the platform side reports consent at the next poll
+    StepSeconds(1.1f);
+    EXPECT_EQ(ConsentGate::HeldCount(), 0u);
+    ASSERT_EQ(QueuedRecords().size(), 1u);
+    EXPECT_EQ(QueuedRecords()[0]["$action"], "$login");
+    EXPECT_EQ(QueuedRecords()[0]["$conf_version"], "1092");
 }
 
 TEST_F(ApplicationSceneTest, RemoteConfigurationNotReadyIsAppliedThreeSecondsLater) {

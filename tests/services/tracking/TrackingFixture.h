@@ -23,6 +23,7 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/ScenesApiManager.h"
 #include "services/ads/AdsManager.h"
+#include "services/consent/GdprInit.h"
 #include "services/startup/AbTest.h"
 #include "services/tracking/CopperHearthHelper.h"
 #include "services/tracking/VHBrokenNetworkLog.h"
@@ -198,6 +199,9 @@ protected:
         fake->SetAnswer(105, "device-00000a");
         // Not the first launch unless a test says so.
         engine::PlayerPrefs::SetInt(CopperHearthHelper::INSTALL_KEY, 1);
+        // Consent settled (the start-up probe found the consent scene not needed) unless a
+        // test says otherwise.
+        GdprInit::GDPRChecked = true;
         SettingReader::ScriptableObject()->CopperHearthBaseUrl = server.Base();
     }
     void TearDown() override {
