@@ -27,6 +27,7 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir)
     DesktopBridge* bridge = bridge_.get();
     RegisterClass(BridgeProtocol::kClassName, [bridge](const std::string& method, const Args& args) { return bridge->Call(method, args); });
     store_ = DesktopStore::Attach(*this, dataDir);
+    zant_ = DesktopZant::Attach(*this, dataDir);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -12,6 +12,7 @@
 #include "platform/PlatformSide.h"
 #include "platform/desktop/DesktopBridge.h"
 #include "platform/desktop/DesktopStore.h"
+#include "platform/desktop/DesktopZant.h"
 
 namespace platform {
 
@@ -32,6 +33,7 @@ public:
 
     DesktopBridge& bridge() { return *bridge_; }
     DesktopStore& store() { return *store_; }
+    DesktopZant& zant() { return *zant_; }
 
     Value CallStatic(const std::string& className, const std::string& method, const Args& args) override;
     NativeObjectPtr NewObject(const std::string& className, const Args& args) override;
@@ -44,6 +46,7 @@ private:
     std::map<std::string, ObjectFactory> objectClasses_;
     std::shared_ptr<Activity> activity_;
     std::shared_ptr<DesktopStore> store_;
+    std::shared_ptr<DesktopZant> zant_;
 };
 
 }  // namespace platform

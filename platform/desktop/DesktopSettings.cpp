@@ -22,6 +22,7 @@ DesktopSettings DesktopSettings::Load(const std::filesystem::path& file) {
     ReadMember(j, "bannerHeight", s.bannerHeight);
     ReadMember(j, "quitOnBack", s.quitOnBack);
     ReadMember(j, "deviceId", s.deviceId);
+    ReadMember(j, "reviewOffer", s.reviewOffer);
     return s;
 }
 
@@ -39,6 +40,7 @@ bool DesktopSettings::Save(const std::filesystem::path& file) const {
     j["bannerHeight"] = bannerHeight;
     j["quitOnBack"] = quitOnBack;
     j["deviceId"] = deviceId;
+    j["reviewOffer"] = reviewOffer;
     return jsonfile::Write(file, j);
 }
 

@@ -28,6 +28,9 @@ struct DesktopSettings {
     bool quitOnBack = true;
     // Overrides the id derived from the machine when not empty.
     std::string deviceId;
+    // Action 148's answer, the store-review offer of the China store channels, as JSON
+    // (for example {"ifButtShow": true, "buttCloseCountdown": 5}).
+    std::string reviewOffer = "{}";
 
     // Defaults when the file is missing or unreadable (an unreadable file is logged and
     // left as it is).
