@@ -45,21 +45,24 @@ engine::Routine FiveStarRate::Run() {
         co_return;
     }
     if (jiangliNum) jiangliNum->SetText(std::to_string(RewardNum));
-    engine::tween::Tween grow = engine::tween::DOScale(transform(), localScale_, 0.3f);
-    auto growing = [grow] { return grow.IsActive(); };
-    co_await engine::WaitWhile{growing};
+    engine::tween::DOScale(transform(), localScale_, 0.3f);
+    co_await engine::WaitForSeconds{0.3f};
 
-    engine::Ref<FiveStarRate> self(this);
-    if (open) open->onClick().Add([self] {
-        if (self) self->OnOpen();
-    });
+    Bind(open, &FiveStarRate::OnOpen);
     co_await engine::WaitForSeconds{static_cast<float>(data ? data->buttCloseCountdown : REWARD_TIME)};
     if (close) {
-        close->onClick().Add([self] {
-            if (self) self->OnClose();
-        });
+        Bind(close, &FiveStarRate::OnClose);
         engine::tween::DOScale(close->transform(), 1.f, 0.5f);
     }
+}
+
+// Outside the routine: GCC 12 miscompiles lambdas made inside a coroutine body.
+void FiveStarRate::Bind(const engine::Ref<engine::Button>& button, void (FiveStarRate::*handler)()) {
+    if (!button) return;
+    engine::Ref<FiveStarRate> self(this);
+    button->onClick().Add([self, handler] {
+        if (self) (self.get()->*handler)();
+    });
 }
 
 void FiveStarRate::OnOpen() {

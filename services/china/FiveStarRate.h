@@ -53,5 +53,6 @@ public:
 
 private:
     engine::Routine Run();
+    void Bind(const engine::Ref<engine::Button>& button, void (FiveStarRate::*handler)());
     engine::Vector3 localScale_{1, 1, 1};
 };
