@@ -1,7 +1,6 @@
 #include "services/china/FissionSystem.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/CryptUtils.h"
 #include "base/SettingReader.h"
@@ -14,6 +13,7 @@
 #include "native/QZNative.h"
 #include "platform/NativeClass.h"
 #include "platform/ZantProtocol.h"
+#include "services/tracking/WebText.h"
 
 ENGINE_REGISTER_COMPONENT(FissionSystem, engine::Component) {
     t.Message(platform::ZantProtocol::kWeChatAuthCallback, &FissionSystem::WeChatAuthCallback);
@@ -26,28 +26,6 @@ using FaildReason = FissionSystem::FaildReason;
 
 // The pairs whose values name the player's account or carry a login code: never logged.
 bool IsSecretPair(const std::string& key) { return key == "user_id" || key == "bind_code"; }
-
-// RFC 3986 unreserved characters stay, everything else is %XX: a value can never start
-// another pair or end the query.
-std::string UrlEncode(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string BaseUrl() {
     std::string base = SettingReader::ScriptableObject()->FissionBaseUrl;
@@ -133,7 +111,7 @@ std::string FissionSystem::QueryText(const std::map<std::string, std::string>& q
 }
 
 std::string FissionSystem::Sign(const std::string& queryText) {
-    return Lower(CryptUtils::Md5(SettingReader::ScriptableObject()->FissionSignKey + queryText));
+    return WebText::LowerHex(CryptUtils::Md5(SettingReader::ScriptableObject()->FissionSignKey + queryText));
 }
 
 bool FissionSystem::Ready(bool needsUser, const FailedCallback& failed) {
@@ -167,8 +145,8 @@ void FissionSystem::SendGet(const std::string& path, Query query, SuccessCallbac
     std::string sent, logged;
     for (const auto& [key, value] : query) {
         const std::string sep = sent.empty() ? "" : "&";
-        sent += sep + key + "=" + UrlEncode(value);
-        logged += sep + key + "=" + (IsSecretPair(key) ? std::string("***") : UrlEncode(value));
+        sent += sep + key + "=" + WebText::UrlEncode(value);
+        logged += sep + key + "=" + (IsSecretPair(key) ? std::string("***") : WebText::UrlEncode(value));
     }
     const std::string url = BaseUrl() + path;
     Debug::Log("FissionSystem GET " + url + "?" + logged);
