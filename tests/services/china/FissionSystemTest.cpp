@@ -174,7 +174,9 @@ TEST_F(FissionSystemTest, AnswersReachTheRightCallback) {
         ASSERT_TRUE(StepUntil([&] { return out.Done(); })) << c.body;
         EXPECT_EQ(out.successes + out.failures, 1) << c.body;
         EXPECT_EQ(out.reason, c.reason) << c.body;
-        if (!c.reason) EXPECT_EQ(out.data, c.data) << c.body;
+        if (!c.reason) {
+            EXPECT_EQ(out.data, c.data) << c.body;
+        }
     }
     EXPECT_TRUE(logs.Contains("FissionSystem Error is code:-600,msg:{\"m\":\"clock\"}")) << logs.Dump();
 }
