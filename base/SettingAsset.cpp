@@ -49,6 +49,8 @@ ENGINE_REGISTER_RECORD(SettingAsset) {
         .Field("BuildTime", &SettingAsset::BuildTime)
         .Field("DeployTarget", &SettingAsset::DeployTarget)
         .Field("channels", &SettingAsset::channels)
+        .Field("FissionBaseUrl", &SettingAsset::FissionBaseUrl)
+        .Field("FissionSignKey", &SettingAsset::FissionSignKey)
         .Field("CopperHearthBaseUrl", &SettingAsset::CopperHearthBaseUrl)
         .Field("CopperHearthAppKey", &SettingAsset::CopperHearthAppKey)
         .Field("AdjustGooglePlayToken", &SettingAsset::AdjustGooglePlayToken)

@@ -69,6 +69,10 @@ public:
     std::string BuildTime;
     DeployTargetEnum DeployTarget = DeployTargetEnum::Oppo;
     std::vector<H5ChannelAds> channels;
+    // China edition's cash-out service: base address (HTTPS, no trailing "/") and the key
+    // that signs every request (10 letters and digits; never sent or logged).
+    std::string FissionBaseUrl;
+    std::string FissionSignKey;
     // Partner tracking service: base address (ends in "/") and the app key that signs
     // every request (16 lower-case hex digits; never sent or logged).
     std::string CopperHearthBaseUrl;

@@ -162,7 +162,7 @@ std::string DesktopBridge::CallRetString(int action, const std::string& param) {
             return std::string(mediationReady() ? "1" : "0") + (settings_.consent ? "1" : "0");
         }
         case 148:
-            return "{}";
+            return settings_.reviewOffer;
         case 3000:
             return "0";
         case 7050:

@@ -28,6 +28,7 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir)
     RegisterClass(BridgeProtocol::kClassName, [bridge](const std::string& method, const Args& args) { return bridge->Call(method, args); });
     store_ = DesktopStore::Attach(*this, dataDir);
     analytics_ = DesktopAnalytics::Attach(*this);
+    zant_ = DesktopZant::Attach(*this, dataDir);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

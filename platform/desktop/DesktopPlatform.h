@@ -13,6 +13,7 @@
 #include "platform/desktop/DesktopAnalytics.h"
 #include "platform/desktop/DesktopBridge.h"
 #include "platform/desktop/DesktopStore.h"
+#include "platform/desktop/DesktopZant.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ public:
     DesktopBridge& bridge() { return *bridge_; }
     DesktopStore& store() { return *store_; }
     DesktopAnalytics& analytics() { return *analytics_; }
+    DesktopZant& zant() { return *zant_; }
 
     Value CallStatic(const std::string& className, const std::string& method, const Args& args) override;
     NativeObjectPtr NewObject(const std::string& className, const Args& args) override;
@@ -47,6 +49,7 @@ private:
     std::shared_ptr<Activity> activity_;
     std::shared_ptr<DesktopStore> store_;
     std::shared_ptr<DesktopAnalytics> analytics_;
+    std::shared_ptr<DesktopZant> zant_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ void EachMember(Settings& s, Fn&& fn) {
     fn("quitOnBack", s.quitOnBack);
     fn("deviceId", s.deviceId);
     fn("analyticsReadySeconds", s.analyticsReadySeconds);
+    fn("reviewOffer", s.reviewOffer);
 }
 
 }  // namespace

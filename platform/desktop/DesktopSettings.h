@@ -30,6 +30,9 @@ struct DesktopSettings {
     std::string deviceId;
     // Seconds of unscaled time from the GameAnalytics start to its SDK answering ready.
     double analyticsReadySeconds = 1;
+    // Action 148's answer, the store-review offer of the China store channels, as JSON
+    // (for example {"ifButtShow": true, "buttCloseCountdown": 5}).
+    std::string reviewOffer = "{}";
 
     // Defaults when the file is missing or unreadable (an unreadable file is logged and
     // left as it is).

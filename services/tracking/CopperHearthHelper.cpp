@@ -22,6 +22,7 @@
 #include "services/consent/Gdpr.h"
 #include "services/tracking/CopperHearthProps.h"
 #include "services/tracking/VHBrokenNetworkLog.h"
+#include "services/tracking/WebText.h"
 
 ENGINE_REGISTER_COMPONENT(CopperHearthHelper, engine::Component) { t.Method("Tick", &CopperHearthHelper::Tick); }
 
@@ -86,28 +87,6 @@ std::string ParamText(const std::any& value) {
     if (!value.has_value()) return "";
     Debug::LogWarning(std::string("CopperHearth: parameter of an unknown type sent as empty text: ") + t.name());
     return "";
-}
-
-// Lower-case hexadecimal.
-std::string LowerHex(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// Percent-encodes everything but the unreserved characters.
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string Clip(const std::string& text) {
@@ -315,7 +294,7 @@ std::string CopperHearthHelper::BuildEnvelope(const std::string& events) {
     return text;
 }
 
-std::string CopperHearthHelper::Sign(const std::string& text) { return LowerHex(CryptUtils::Md5(text + AppKey)); }
+std::string CopperHearthHelper::Sign(const std::string& text) { return WebText::LowerHex(CryptUtils::Md5(text + AppKey)); }
 
 // ---------------------------------------------------------------------------------------
 // Sending
@@ -465,9 +444,10 @@ void CopperHearthHelper::TrackDomesticActiveUser() {
     const std::string prefix = "Android ";
     for (std::size_t at = osVersion.find(prefix); at != std::string::npos; at = osVersion.find(prefix)) osVersion.erase(at, prefix.size());
     // Every value is encoded, so no platform answer can add or change a query key.
-    const std::string query = AppID + "?id=" + UrlEncode(DeviceId()) + "&network=" + UrlEncode(bridge->GetChannelName()) +
-                              "&country=CN" + "&deviceName=" + UrlEncode(bridge->GetTamrackBIStyleDeviceType()) +
-                              "&osName=android" + "&osVersion=" + UrlEncode(osVersion);
+    const std::string query = AppID + "?id=" + WebText::UrlEncode(DeviceId()) +
+                              "&network=" + WebText::UrlEncode(bridge->GetChannelName()) + "&country=CN" +
+                              "&deviceName=" + WebText::UrlEncode(bridge->GetTamrackBIStyleDeviceType()) +
+                              "&osName=android" + "&osVersion=" + WebText::UrlEncode(osVersion);
     const std::string url = DOMESTIC_ACTIVE_URL + query;
     Debug::Log("Domestic Install Request URL : " + url);
     auto request = engine::WebRequest::Get(url);

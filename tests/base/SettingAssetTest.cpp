@@ -38,6 +38,8 @@ TEST_F(SettingAssetTest, PackagedAssetHoldsTheDefaults) {
     SettingAsset fresh;
     // The packaged file supplies the build's channel and its service addresses and keys.
     fresh.channels = settings->channels;
+    fresh.FissionBaseUrl = settings->FissionBaseUrl;
+    fresh.FissionSignKey = settings->FissionSignKey;
     fresh.CopperHearthBaseUrl = settings->CopperHearthBaseUrl;
     fresh.CopperHearthAppKey = settings->CopperHearthAppKey;
     fresh.AdjustGooglePlayToken = settings->AdjustGooglePlayToken;
