@@ -312,6 +312,14 @@ GameObject* ContentBuilder::BuildTemplateEntry(const Json& entry, File& file, Tr
                     ApplyOverrides(*targets[i], *o, file, where);
                 }
             }
+            // Children an override adds under its object come after every override, like
+            // the entry's own children, so no override path names one of them.
+            i = 0;
+            for (auto o = it->begin(); o != it->end(); ++o, ++i) {
+                if (targets[i] && o->is_object()) {
+                    AddChildren(*targets[i], *o, file, o.key().empty() ? item : JoinItem(item, o.key()));
+                }
+            }
         }
     }
     if (auto it = entry.find("components"); it != entry.end()) AddComponents(*go, *it, file, item);
@@ -323,7 +331,7 @@ void ContentBuilder::ApplyOverrides(GameObject& go, const Json& overrides, File&
     ApplyCommon(go, overrides, file, item);
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "tag" || key == "layer" || key == "active") continue;
+        if (key == "tag" || key == "layer" || key == "active" || key == "children") continue;
         if (key == "name") {
             if (it->is_string()) go.SetName(it->get<std::string>());
             else Error(file, item, "name: expected a text");

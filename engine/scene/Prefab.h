@@ -21,12 +21,14 @@
 //     "transform": { ... },
 //     "overrides": { "": { "Door": { "speed": 3 } },
 //                    "Handle": { "name": "Knob", "active": false, "layer": 9, "tag": "Door",
-//                                "transform": { ... }, "Latch": { "strength": 9 } } },
+//                                "transform": { ... }, "Latch": { "strength": 9 },
+//                                "children": [ ... ] } },
 //     "components": [ ... ], "children": [ ... ] }
 // - The entry's own name, tag, layer, active flag and transform act on the template's root.
 // - "overrides" is keyed by a path in the template's tree as the template made it ("" is
 //   its root). Each override may set name, tag, layer, active, transform, and fields of a
-//   component the object has, named by its type (a base type name matches a derived one).
+//   component the object has, named by its type (a base type name matches a derived one),
+//   and may add "children" under that object (built after every override).
 // - "components" are added to the root and "children" built under it, after the overrides.
 // - References in overrides, components and children are in the outer file's terms (a
 //   template's paths from its own root; a scene's paths from its roots), since that file's

@@ -170,6 +170,74 @@ ContentNode& ContentNode::Override(const std::string& path, const Json& override
     return *this;
 }
 
+ContentNode& ContentNode::AddUnder(const std::string& path, ContentNode child) {
+    j_["overrides"][path]["children"].push_back(child.Take());
+    return *this;
+}
+
+namespace {
+
+// The object at a path of child names below node ("" is node itself), or null.
+Json* FindByPath(Json& node, const std::string& path) {
+    Json* at = &node;
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string name = path.substr(start, slash - start);
+        Json* next = nullptr;
+        if (auto children = at->find("children"); children != at->end()) {
+            for (Json& c : *children) {
+                if (c.value("name", std::string()) == name) {
+                    next = &c;
+                    break;
+                }
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        start = slash + 1;
+    }
+    return at;
+}
+
+}  // namespace
+
+bool ContentNode::ApplyOverrides(const Json& overrides, std::string& missing) {
+    for (auto o = overrides.begin(); o != overrides.end(); ++o) {
+        Json* target = FindByPath(j_, o.key());
+        if (!target) {
+            missing = o.key();
+            return false;
+        }
+        for (auto it = o->begin(); it != o->end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "children") continue;
+            if (key == "name" || key == "tag" || key == "layer" || key == "active") {
+                (*target)[key] = *it;
+            } else if (key == "transform") {
+                (*target)["transform"].merge_patch(*it);
+            } else {
+                Json* component = nullptr;
+                for (Json& c : (*target)["components"]) {
+                    if (c.value("type", std::string()) == key) component = &c;
+                }
+                if (!component) {
+                    missing = o.key() + " " + key;
+                    return false;
+                }
+                (*component)["fields"].merge_patch(*it);
+            }
+        }
+    }
+    return true;
+}
+
+ContentNode Group(const std::string& name, std::vector<ContentNode> parts) {
+    ContentNode n(name);
+    for (ContentNode& p : parts) n.Child(std::move(p));
+    return n;
+}
+
 ContentNode Part(const std::string& name, Shape shape, const Rgb& color, Vec3 pos, Vec3 scale, Vec3 rot) {
     ContentNode n(name);
     n.Pos(pos);

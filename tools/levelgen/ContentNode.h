@@ -71,6 +71,12 @@ public:
     // Overrides of a template entry for the object at path in the template ("" its root):
     // name, tag, layer, active, transform, or fields of a component by type name.
     ContentNode& Override(const std::string& path, const Json& overrides);
+    // A child a template entry adds under the object at path in the template.
+    ContentNode& AddUnder(const std::string& path, ContentNode child);
+    // Sets this node's own tree as a template entry's overrides would (children they add
+    // are left out), so a template can take its default values from the code that places
+    // it. False, naming the path or component, when the tree has no such object.
+    bool ApplyOverrides(const Json& overrides, std::string& missing);
 
     ContentNode& Rename(const std::string& name);
 
@@ -83,6 +89,8 @@ private:
     Json j_;
 };
 
+// An object made of parts.
+ContentNode Group(const std::string& name, std::vector<ContentNode> parts);
 // A shape on its own child object ("part"), so one object can carry several.
 ContentNode Part(const std::string& name, Shape shape, const Rgb& color, Vec3 pos, Vec3 scale, Vec3 rot = {});
 

@@ -32,4 +32,9 @@ bool ContentWriter::Write(const std::string& resourcePath, const Json& content) 
     return true;
 }
 
+void ContentWriter::Fail(const std::string& what) {
+    std::fprintf(stderr, "levelgen: %s\n", what.c_str());
+    ok_ = false;
+}
+
 }  // namespace levelgen

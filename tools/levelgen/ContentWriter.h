@@ -16,6 +16,8 @@ public:
     bool Write(const std::string& resourcePath, const Json& content);
     // A template file: its root object.
     bool WriteTemplate(const std::string& resourcePath, ContentNode root) { return Write(resourcePath, root.Take()); }
+    // A fault in the content itself: one line on stderr, and the tool fails.
+    void Fail(const std::string& what);
     const std::vector<std::string>& written() const { return written_; }
     bool ok() const { return ok_; }
 

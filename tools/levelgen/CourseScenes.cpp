@@ -8,11 +8,9 @@
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
-#include "tools/levelgen/AnimationAssets.h"
+#include "tools/levelgen/ContentNames.h"
 #include "tools/levelgen/GearTemplates.h"
 #include "tools/levelgen/ItemTemplates.h"
-#include "tools/levelgen/RunnerTemplates.h"
-#include "tools/levelgen/TrackTemplates.h"
 
 namespace levelgen {
 
@@ -269,7 +267,7 @@ private:
                 spec.badItem = Bad();
                 spec.npcIgnore = !player && rng_.Chance(0.1);
                 spec.forceHit = player && s_.difficulty > 0.6 && rng_.Chance(0.15);
-                ContentNode gear = BuildGear(spec, GearName(spec.kind));
+                ContentNode gear = PlaceGear(spec, GearName(spec.kind));
                 gear.Pos(player ? track::PlayerLane : track::NpcLane, 0, z);
                 (player && s_.addition ? hideMarks : course).Child(gear);
             }
@@ -307,7 +305,7 @@ private:
                 spec.badItem = Bad();
                 spec.tryOnSkin = f == Feature::ExchangeTryOn && rng_.Chance(0.5);
                 spec.tryOnPet = f == Feature::ExchangeTryOn && !spec.tryOnSkin;
-                ContentNode gear = BuildGear(spec, GearName(spec.kind));
+                ContentNode gear = PlaceGear(spec, GearName(spec.kind));
                 gear.Pos(0, 0, z);
                 course.Child(gear);
                 break;
@@ -316,14 +314,14 @@ private:
                 // A wall down the middle shields a good gear on the player's side.
                 GearSpec wall;
                 wall.kind = GearKind::GlassWall;
-                course.Child(BuildGear(wall, GearName(wall.kind)).Pos(0, 0, z + 2));
+                course.Child(PlaceGear(wall, GearName(wall.kind)).Pos(0, 0, z + 2));
                 GearSpec door;
                 door.kind = GearKind::Lifter;
                 door.stand = kStandPlayer;
                 door.state = kBeneficial;
                 door.goodItem = Good();
                 door.badItem = Bad();
-                ContentNode gear = BuildGear(door, GearName(door.kind));
+                ContentNode gear = PlaceGear(door, GearName(door.kind));
                 gear.Pos(track::PlayerLane, 0, z + 3);
                 (s_.addition ? hideMarks : course).Child(gear);
                 break;
@@ -332,7 +330,7 @@ private:
                 GearSpec spec;
                 spec.kind = GearKind::Valve;
                 spec.goodItem = Good();
-                course.Child(BuildGear(spec, GearName(spec.kind)).Pos(-0.3, 0, z));
+                course.Child(PlaceGear(spec, GearName(spec.kind)).Pos(-0.3, 0, z));
                 break;
             }
             case Feature::Buffs: {
@@ -399,7 +397,7 @@ private:
                 // Offers of a video reward: they leave the course as soon as it loads.
                 GearSpec spec;
                 spec.kind = rng_.Chance(0.5) ? GearKind::RewardBalloon : GearKind::Aircraft;
-                course.Child(BuildGear(spec, GearName(spec.kind)).Pos(track::PlayerLane, 0, z));
+                course.Child(PlaceGear(spec, GearName(spec.kind)).Pos(track::PlayerLane, 0, z));
                 for (int i = 0; i < 3; ++i) course.Child(Item(item::Coin, track::PlayerLane, z + 1.2 * i));
                 break;
             }

@@ -1,8 +1,10 @@
 #pragma once
 // The course's gears. Each gear is a root (the node the gear scales to show itself) with
 // the gear object "Gear" (its component, the collider bags hit, the "Green" and "Red"
-// lamps) and the sibling nodes the gear moves. Scenes build each gear from a GearSpec; the
-// templates under "Gears/" are the same builders with the default spec.
+// lamps) and the sibling nodes the gear moves. A gear's structure lives once, in its
+// template under "Gears/"; a scene places the template and sets on it what its GearSpec
+// decides: the component's fields, which lamp is lit, where the moving nodes rest, and the
+// food or items the gear carries (added under the nodes that hold them).
 #include <string>
 #include <vector>
 
@@ -41,13 +43,12 @@ struct GearSpec {
     bool tryOnPet = false;
 };
 
-const std::vector<GearKind>& AllGearKinds();
 std::string GearName(GearKind kind);
-// Whether the gear stands beside one runner's lane (and so has a side) or in the middle.
-bool IsSideGear(GearKind kind);
-bool IsCentreGear(GearKind kind);
+// "Gears/<name>".
+std::string GearTemplatePath(GearKind kind);
 
-ContentNode BuildGear(const GearSpec& spec, const std::string& name);
+// A scene entry that places the gear's template, renamed to name, set up as the GearSpec asks.
+ContentNode PlaceGear(const GearSpec& spec, const std::string& name);
 
 void WriteGearTemplates(ContentWriter& out);
 

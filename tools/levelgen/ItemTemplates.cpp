@@ -5,7 +5,7 @@
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
 #include "gamedata/tables/SuitClothTemplate.h"
-#include "tools/levelgen/AnimationAssets.h"
+#include "tools/levelgen/ContentNames.h"
 
 namespace levelgen {
 
@@ -250,10 +250,17 @@ ContentNode Breakable(const std::string& name, const std::string& tag) {
     return n;
 }
 
-ContentNode Wind(const std::string& name, double height, bool recover) {
+// Something the runner passes through, standing on the track: a trigger of the given size
+// on the pickup layer.
+ContentNode PassThrough(const std::string& name, const std::string& tag, Vec3 size) {
     ContentNode n(name);
-    n.Tag("Wind").Layer(layer::Pickup);
-    n.Box({1.6, 2, 1}, true, {0, 1, 0});
+    n.Tag(tag).Layer(layer::Pickup);
+    n.Box(size, true, {0, size.y / 2, 0});
+    return n;
+}
+
+ContentNode Wind(const std::string& name, double height, bool recover) {
+    ContentNode n = PassThrough(name, "Wind", {1.6, 2, 1});
     n.GameComponent("CharacterFlyController", Json{{"FlyLocalHeight", height}, {"ChangeNeedRecover", recover}});
     n.Child(Part("Gust", Shape::Cylinder, Hex(height > 0 ? 0x99e9f2 : 0xa5d8ff, 0.45f), {0, 0.05, 0}, {1.5, 0.05, 1.5}));
     n.Child(Part("Swirl", Shape::Cylinder, Hex(0xe3fafc, 0.3f), {0, 1, 0}, {1, 1, 1}));
@@ -261,9 +268,7 @@ ContentNode Wind(const std::string& name, double height, bool recover) {
 }
 
 ContentNode ClearBuffGate() {
-    ContentNode n("ClearBuff");
-    n.Tag("ClearBuff").Layer(layer::Pickup);
-    n.Box({2, 2.6, 0.6}, true, {0, 1.3, 0});
+    ContentNode n = PassThrough("ClearBuff", "ClearBuff", {2, 2.6, 0.6});
     n.Child(Part("PostL", Shape::Cylinder, Hex(0x339af0), {-1, 1.3, 0}, {0.15, 1.3, 0.15}));
     n.Child(Part("PostR", Shape::Cylinder, Hex(0x339af0), {1, 1.3, 0}, {0.15, 1.3, 0.15}));
     n.Child(Part("Shower", Shape::Cube, Hex(0xa5d8ff, 0.4f), {0, 1.3, 0}, {2, 2.5, 0.1}));
@@ -272,9 +277,7 @@ ContentNode ClearBuffGate() {
 
 // A gate of the extend run across the whole track; its multiplier is set per scene.
 ContentNode MultipleGate() {
-    ContentNode n("Multiple");
-    n.Tag("Multiple").Layer(layer::Pickup);
-    n.Box({6, 3, 0.5}, true, {0, 1.5, 0});
+    ContentNode n = PassThrough("Multiple", "Multiple", {6, 3, 0.5});
     n.GameComponent("MultipleController", Json{{"Multiple", 2}});
     n.Child(Part("Arch", Shape::Cube, Hex(0x845ef7, 0.5f), {0, 1.5, 0}, {6, 3, 0.1}));
     n.Child(Part("Top", Shape::Cube, Hex(0xffd43b), {0, 3.1, 0}, {6.2, 0.25, 0.3}));
@@ -347,9 +350,7 @@ ContentNode Emoji(const std::string& name, bool love) {
 }
 
 ContentNode Blanket(const std::string& name, unsigned color) {
-    ContentNode n(name);
-    n.Child(Part("Cloth", Shape::Cube, Hex(color), {0, 0.02, 0}, {2, 0.04, 3}));
-    return n;
+    return Group(name, {Part("Cloth", Shape::Cube, Hex(color), {0, 0.02, 0}, {2, 0.04, 3})});
 }
 
 }  // namespace
@@ -368,8 +369,6 @@ const std::vector<FoodKind>& WeightFoods() {
     return foods;
 }
 
-std::string RewardClothPath(int n) { return "SceneObj/RewardCloth/Dress_" + std::to_string(n); }
-std::string PetItemPath(int petId) { return "SceneObj/PetItem/Pet_" + std::to_string(petId); }
 
 OutfitLook Outfit(int gender, int clothIndex) {
     static constexpr std::array<OutfitLook, 14> boys = {{

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelgen/AnimationAssets.h"
+#include "tools/levelgen/ContentNames.h"
 #include "tools/levelgen/ItemTemplates.h"
 
 namespace levelgen {
@@ -24,12 +24,14 @@ struct Look {
     unsigned top, bottom, hair;
 };
 
-// One figure standing at the origin of its node, 1.8 units tall, facing +z.
+// One figure's outfit standing at the origin of its node, 1.8 units tall, facing +z: the
+// body in the top's colour, the skirt or shorts in the bottom's, head and hair. The limbs
+// belong to the couple's skeleton (below), which every outfit shares, so they move alike
+// whichever outfit is on.
 void AddFigure(ContentNode& n, bool girl, const Look& look, bool weighted) {
     const Rgb top = Hex(look.top), bottom = Hex(look.bottom), hair = Hex(look.hair), skin = Hex(kSkin);
-    n.Child(Part("LegL", Shape::Capsule, bottom, {-0.1, 0.42, 0}, {0.16, 0.42, 0.16}));
-    n.Child(Part("LegR", Shape::Capsule, bottom, {0.1, 0.42, 0}, {0.16, 0.42, 0.16}));
     if (girl) n.Child(Part("Skirt", Shape::Cylinder, bottom, {0, 0.82, 0}, {0.46, 0.2, 0.4}));
+    else n.Child(Part("Shorts", Shape::Cylinder, bottom, {0, 0.84, 0}, {0.4, 0.14, 0.3}));
     ContentNode body("Body");
     body.Pos(0, 1.12, 0).Scale(0.4, 0.38, 0.3);
     if (weighted) {
@@ -41,8 +43,6 @@ void AddFigure(ContentNode& n, bool girl, const Look& look, bool weighted) {
         body.Mesh(Shape::Capsule, top);
     }
     n.Child(body);
-    n.Child(Part("ArmL", Shape::Capsule, top, {-0.26, 1.12, 0}, {0.1, 0.3, 0.1}, {0, 0, -10}));
-    n.Child(Part("ArmR", Shape::Capsule, top, {0.26, 1.12, 0}, {0.1, 0.3, 0.1}, {0, 0, 10}));
     n.Child(Part("Head", Shape::Sphere, skin, {0, 1.6, 0}, {0.34, 0.34, 0.34}));
     if (girl) {
         n.Child(Part("Hair", Shape::Sphere, hair, {0, 1.66, -0.04}, {0.38, 0.36, 0.38}));
@@ -50,6 +50,21 @@ void AddFigure(ContentNode& n, bool girl, const Look& look, bool weighted) {
     } else {
         n.Child(Part("Hair", Shape::Sphere, hair, {0, 1.72, -0.02}, {0.36, 0.2, 0.36}));
     }
+}
+
+// A leg hanging from its hip joint (the node the clips turn), foot on the ground: the
+// boy's in dark trousers, the girl's bare below the skirt.
+ContentNode Leg(const std::string& name, double x, bool girl) {
+    ContentNode hip(name);
+    hip.Pos(x, 0, 0);
+    hip.Child(Part("Mesh", Shape::Capsule, Hex(girl ? kSkin : 0x343a40), {0, -0.45, 0}, {0.16, 0.45, 0.16}));
+    return hip;
+}
+
+// An arm hanging from the shoulder joint it is added to, down to the hand below it; side
+// is +1 for a right arm (at +x), -1 for a left one.
+ContentNode ArmMesh(double side) {
+    return Part("Mesh", Shape::Capsule, Hex(kSkin), {0.04 * side, -0.26, 0.06}, {0.1, 0.28, 0.1}, {-14, 0, 0});
 }
 
 ContentNode OutfitFigure(int gender, int index) {
@@ -63,14 +78,24 @@ ContentNode OutfitFigure(int gender, int index) {
     return n;
 }
 
-// A chain of empty bone nodes ending in the leaves.
-ContentNode Chain(const std::vector<std::pair<std::string, Vec3>>& bones, std::vector<ContentNode> leaves) {
-    ContentNode tip(bones.back().first);
-    tip.Pos(bones.back().second);
+// A chain of bone nodes ending in the leaves; a bone's own extra children come first.
+struct Bone {
+    std::string name;
+    Vec3 at;
+    std::vector<ContentNode> extra = {};
+};
+
+ContentNode Chain(std::vector<Bone> bones, std::vector<ContentNode> leaves) {
+    auto make = [](Bone& b) {
+        ContentNode n(b.name);
+        n.Pos(b.at);
+        for (ContentNode& e : b.extra) n.Child(std::move(e));
+        return n;
+    };
+    ContentNode tip = make(bones.back());
     for (ContentNode& leaf : leaves) tip.Child(std::move(leaf));
     for (std::size_t i = bones.size() - 1; i-- > 0;) {
-        ContentNode parent(bones[i].first);
-        parent.Pos(bones[i].second);
+        ContentNode parent = make(bones[i]);
         parent.Child(std::move(tip));
         tip = std::move(parent);
     }
@@ -78,13 +103,24 @@ ContentNode Chain(const std::vector<std::pair<std::string, Vec3>>& bones, std::v
 }
 
 ContentNode Prop(const std::string& name, std::vector<ContentNode> parts) {
-    ContentNode p(name);
-    p.Active(false);
-    for (ContentNode& part : parts) p.Child(std::move(part));
-    return p;
+    return Group(name, std::move(parts)).Active(false);
 }
 
-// The boy's skeleton: his right hand holds the closing props.
+std::vector<ContentNode> Legs(bool girl) {
+    std::vector<ContentNode> legs;
+    legs.push_back(Leg("LegL", -0.1, girl));
+    legs.push_back(Leg("LegR", 0.1, girl));
+    return legs;
+}
+
+std::vector<ContentNode> One(ContentNode n) {
+    std::vector<ContentNode> v;
+    v.push_back(std::move(n));
+    return v;
+}
+
+// The boy's skeleton: legs from the pelvis, arms from the upper spine; his right hand
+// holds the closing props.
 ContentNode BoyBones() {
     std::vector<ContentNode> props;
     props.push_back(Prop("Flower", {Part("Stem", Shape::Cylinder, Hex(0x2f9e44), {0, 0.1, 0.05}, {0.04, 0.15, 0.04}),
@@ -92,25 +128,28 @@ ContentNode BoyBones() {
     props.push_back(Prop("Glass", {Part("Cup", Shape::Cylinder, Hex(0xe7f5ff, 0.6f), {0, 0.12, 0}, {0.1, 0.1, 0.1})}));
     props.push_back(Prop("Ring", {Part("Band", Shape::Cylinder, Hex(0xffd43b), {0, 0.08, 0.05}, {0.1, 0.02, 0.1}, {90, 0, 0}),
                                   Part("Gem", Shape::Sphere, Hex(0xe7f5ff), {0, 0.14, 0.05}, {0.05, 0.05, 0.05})}));
+    ContentNode leftArm("ArmL");
+    leftArm.Pos(-0.2, 0.15, 0);
+    leftArm.Child(ArmMesh(-1));
     return Chain({{"Bip002", {kBoyX, 0.9, 0}},
-                  {"Bip001 Pelvis001", {0, 0, 0}},
+                  {"Bip001 Pelvis001", {0, 0, 0}, Legs(false)},
                   {"Bip001 Spine002", {0, 0.15, 0}},
-                  {"Bip001 Spine003", {0, 0.2, 0}},
+                  {"Bip001 Spine003", {0, 0.2, 0}, One(std::move(leftArm))},
                   {"Bip001 R Clavicle001", {0.12, 0.18, 0}},
-                  {"Bip001 R UpperArm001", {0.08, 0, 0}},
+                  {"Bip001 R UpperArm001", {0.08, 0, 0}, One(ArmMesh(1))},
                   {"Bip001 R Forearm001", {0.04, -0.25, 0.05}},
                   {"Bip001 R Hand001", {0, -0.22, 0.05}},
                   {"Point_R Hand001", {0, -0.05, 0.03}}},
                  std::move(props));
 }
 
-// The girl's skeleton: a glass in the right hand, the popcorn and the hand bag in the left
-// (the last two in body-weight levels).
+// The girl's skeleton: legs from the pelvis, arms from the neck; a glass in the right
+// hand, the popcorn and the hand bag in the left (the last two in body-weight levels).
 ContentNode GirlBones(bool body, const std::string& handBagTag) {
     std::vector<ContentNode> right;
     right.push_back(Prop("Glass", {Part("Cup", Shape::Cylinder, Hex(0xe7f5ff, 0.6f), {0, 0.12, 0}, {0.1, 0.1, 0.1})}));
     ContentNode rightArm = Chain({{"Bip001 R Clavicle", {0.1, -0.05, 0}},
-                                  {"Bip001 R UpperArm", {0.08, 0, 0}},
+                                  {"Bip001 R UpperArm", {0.08, 0, 0}, One(ArmMesh(1))},
                                   {"Bip001 R Forearm", {0.04, -0.25, 0.05}},
                                   {"Bip001 R Hand", {0, -0.22, 0.05}},
                                   {"Point_R Hand", {0, -0.05, 0.03}}},
@@ -127,27 +166,20 @@ ContentNode GirlBones(bool body, const std::string& handBagTag) {
         left.push_back(std::move(bag));
     }
     ContentNode leftArm = Chain({{"Bip001 L Clavicle", {-0.1, -0.05, 0}},
-                                 {"Bip001 L UpperArm", {-0.08, 0, 0}},
+                                 {"Bip001 L UpperArm", {-0.08, 0, 0}, One(ArmMesh(-1))},
                                  {"Bip001 L Forearm", {-0.04, -0.25, 0.05}},
                                  {"Bip001 L Hand", {0, -0.22, 0.05}},
                                  {"point_hand_l", {0, -0.05, 0.03}}},
                                 std::move(left));
-    ContentNode neck("Bip001 Neck");
-    neck.Pos(0, 0.2, 0);
-    neck.Child(std::move(rightArm));
-    neck.Child(std::move(leftArm));
-    ContentNode spine1("Bip001 Spine1");
-    spine1.Pos(0, 0.2, 0);
-    spine1.Child(std::move(neck));
-    ContentNode spine("Bip001 Spine");
-    spine.Pos(0, 0.15, 0);
-    spine.Child(std::move(spine1));
-    ContentNode pelvis("Bip001 Pelvis");
-    pelvis.Child(std::move(spine));
-    ContentNode root("Bip001");
-    root.Pos(kGirlX, 0.9, 0);
-    root.Child(std::move(pelvis));
-    return root;
+    std::vector<ContentNode> arms;
+    arms.push_back(std::move(rightArm));
+    arms.push_back(std::move(leftArm));
+    return Chain({{"Bip001", {kGirlX, 0.9, 0}},
+                  {"Bip001 Pelvis", {0, 0, 0}, Legs(true)},
+                  {"Bip001 Spine", {0, 0.15, 0}},
+                  {"Bip001 Spine1", {0, 0.2, 0}},
+                  {"Bip001 Neck", {0, 0.2, 0}}},
+                 std::move(arms));
 }
 
 struct RunnerKind {
@@ -306,6 +338,22 @@ ContentNode Runner(const RunnerKind& k) {
 }
 
 }  // namespace
+
+std::string LimbPath(Limb limb) {
+    const std::string boySpine = "Bip002/Bip001 Pelvis001/Bip001 Spine002/Bip001 Spine003/";
+    const std::string girlNeck = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/";
+    switch (limb) {
+        case Limb::BoyLegL: return "Bip002/Bip001 Pelvis001/LegL";
+        case Limb::BoyLegR: return "Bip002/Bip001 Pelvis001/LegR";
+        case Limb::BoyArmL: return boySpine + "ArmL";
+        case Limb::BoyArmR: return boySpine + "Bip001 R Clavicle001/Bip001 R UpperArm001";
+        case Limb::GirlLegL: return "Bip001/Bip001 Pelvis/LegL";
+        case Limb::GirlLegR: return "Bip001/Bip001 Pelvis/LegR";
+        case Limb::GirlArmL: return girlNeck + "Bip001 L Clavicle/Bip001 L UpperArm";
+        case Limb::GirlArmR: return girlNeck + "Bip001 R Clavicle/Bip001 R UpperArm";
+    }
+    return {};
+}
 
 void WriteRunnerTemplates(ContentWriter& out) {
     out.WriteTemplate(runner::Player, Runner({true, false}));

@@ -1,5 +1,7 @@
 #include "tools/levelgen/TrackTemplates.h"
 
+#include "tools/levelgen/ContentNames.h"
+
 namespace levelgen {
 
 namespace {
@@ -30,21 +32,17 @@ ContentNode Stripe(const std::string& name, unsigned color) {
 }
 
 ContentNode DestinationArch() {
-    ContentNode n("DestinationArch");
-    n.Child(Part("PillarL", Shape::Cylinder, Hex(0xf06595), {-track::HalfWidth, 2.5, 0}, {0.5, 2.5, 0.5}));
-    n.Child(Part("PillarR", Shape::Cylinder, Hex(0xf06595), {track::HalfWidth, 2.5, 0}, {0.5, 2.5, 0.5}));
-    n.Child(Part("Beam", Shape::Cube, Hex(0xffdeeb), {0, 5.2, 0}, {track::HalfWidth * 2 + 1, 0.8, 0.5}));
-    n.Child(Part("HeartL", Shape::Sphere, Hex(0xf03e3e), {-0.35, 6.1, 0}, {1, 1, 0.6}));
-    n.Child(Part("HeartR", Shape::Sphere, Hex(0xf03e3e), {0.35, 6.1, 0}, {1, 1, 0.6}));
-    n.Child(Part("Line", Shape::Cube, Hex(0xffffff), {0, 0.02, 0}, {track::HalfWidth * 2, 0.03, 0.4}));
-    return n;
+    return Group("DestinationArch", {Part("PillarL", Shape::Cylinder, Hex(0xf06595), {-track::HalfWidth, 2.5, 0}, {0.5, 2.5, 0.5}),
+                                     Part("PillarR", Shape::Cylinder, Hex(0xf06595), {track::HalfWidth, 2.5, 0}, {0.5, 2.5, 0.5}),
+                                     Part("Beam", Shape::Cube, Hex(0xffdeeb), {0, 5.2, 0}, {track::HalfWidth * 2 + 1, 0.8, 0.5}),
+                                     Part("HeartL", Shape::Sphere, Hex(0xf03e3e), {-0.35, 6.1, 0}, {1, 1, 0.6}),
+                                     Part("HeartR", Shape::Sphere, Hex(0xf03e3e), {0.35, 6.1, 0}, {1, 1, 0.6}),
+                                     Part("Line", Shape::Cube, Hex(0xffffff), {0, 0.02, 0}, {track::HalfWidth * 2, 0.03, 0.4})});
 }
 
 ContentNode FinishStage() {
-    ContentNode n("FinishStage");
-    n.Child(Part("Podium", Shape::Cylinder, Hex(0xffd8a8), {0, 0.1, 0}, {6, 0.2, 6}));
-    n.Child(Part("Carpet", Shape::Cube, Hex(0xe03131), {0, 0.21, -2}, {1.6, 0.02, 4}));
-    return n;
+    return Group("FinishStage", {Part("Podium", Shape::Cylinder, Hex(0xffd8a8), {0, 0.1, 0}, {6, 0.2, 6}),
+                                 Part("Carpet", Shape::Cube, Hex(0xe03131), {0, 0.21, -2}, {1.6, 0.02, 4})});
 }
 
 ContentNode GuideTarget() {
@@ -57,62 +55,46 @@ ContentNode GuideTarget() {
 }
 
 ContentNode Tree() {
-    ContentNode n("Tree");
-    n.Child(Part("Trunk", Shape::Cylinder, Hex(0x8d5524), {0, 1, 0}, {0.35, 1, 0.35}));
-    n.Child(Part("Crown", Shape::Sphere, Hex(0x51cf66), {0, 2.6, 0}, {2, 2, 2}));
-    return n;
+    return Group("Tree", {Part("Trunk", Shape::Cylinder, Hex(0x8d5524), {0, 1, 0}, {0.35, 1, 0.35}),
+                          Part("Crown", Shape::Sphere, Hex(0x51cf66), {0, 2.6, 0}, {2, 2, 2})});
 }
 
 ContentNode House() {
-    ContentNode n("House");
-    n.Child(Part("Walls", Shape::Cube, Hex(0xfff4e6), {0, 1.5, 0}, {4, 3, 4}));
-    n.Child(Part("Roof", Shape::Cube, Hex(0xe8590c), {0, 3.4, 0}, {3, 3, 4.2}, {0, 0, 45}));
-    n.Child(Part("Door", Shape::Cube, Hex(0x8d5524), {0, 0.8, -2.01}, {0.9, 1.6, 0.05}));
-    return n;
+    return Group("House", {Part("Walls", Shape::Cube, Hex(0xfff4e6), {0, 1.5, 0}, {4, 3, 4}),
+                           Part("Roof", Shape::Cube, Hex(0xe8590c), {0, 3.4, 0}, {3, 3, 4.2}, {0, 0, 45}),
+                           Part("Door", Shape::Cube, Hex(0x8d5524), {0, 0.8, -2.01}, {0.9, 1.6, 0.05})});
 }
 
 ContentNode Lamp() {
-    ContentNode n("Lamp");
-    n.Child(Part("Post", Shape::Cylinder, Hex(0x495057), {0, 1.5, 0}, {0.12, 1.5, 0.12}));
-    n.Child(Part("Light", Shape::Sphere, Hex(0xfff3bf), {0, 3.1, 0}, {0.45, 0.45, 0.45}));
-    return n;
+    return Group("Lamp", {Part("Post", Shape::Cylinder, Hex(0x495057), {0, 1.5, 0}, {0.12, 1.5, 0.12}),
+                          Part("Light", Shape::Sphere, Hex(0xfff3bf), {0, 3.1, 0}, {0.45, 0.45, 0.45})});
 }
 
 ContentNode Bush() {
-    ContentNode n("Bush");
-    n.Child(Part("Leaves", Shape::Sphere, Hex(0x40c057), {0, 0.5, 0}, {1.4, 1, 1.4}));
-    n.Child(Part("Flower", Shape::Sphere, Hex(0xf783ac), {0.3, 0.9, 0.2}, {0.25, 0.25, 0.25}));
-    return n;
+    return Group("Bush", {Part("Leaves", Shape::Sphere, Hex(0x40c057), {0, 0.5, 0}, {1.4, 1, 1.4}),
+                          Part("Flower", Shape::Sphere, Hex(0xf783ac), {0.3, 0.9, 0.2}, {0.25, 0.25, 0.25})});
 }
 
 ContentNode Cloud() {
-    ContentNode n("Cloud");
-    n.Child(Part("PuffA", Shape::Sphere, Hex(0xffffff), {0, 1, 0}, {2.5, 1.4, 2}));
-    n.Child(Part("PuffB", Shape::Sphere, Hex(0xf8f9fa), {1.1, 0.8, 0.2}, {1.6, 1.1, 1.5}));
-    n.Child(Part("PuffC", Shape::Sphere, Hex(0xf1f3f5), {-1.1, 0.8, -0.2}, {1.6, 1.1, 1.5}));
-    return n;
+    return Group("Cloud", {Part("PuffA", Shape::Sphere, Hex(0xffffff), {0, 1, 0}, {2.5, 1.4, 2}),
+                           Part("PuffB", Shape::Sphere, Hex(0xf8f9fa), {1.1, 0.8, 0.2}, {1.6, 1.1, 1.5}),
+                           Part("PuffC", Shape::Sphere, Hex(0xf1f3f5), {-1.1, 0.8, -0.2}, {1.6, 1.1, 1.5})});
 }
 
 ContentNode HeavenGate() {
-    ContentNode n("HeavenGate");
-    n.Child(Part("PillarL", Shape::Cylinder, Hex(0xfff9db), {-1.2, 2, 0}, {0.4, 2, 0.4}));
-    n.Child(Part("PillarR", Shape::Cylinder, Hex(0xfff9db), {1.2, 2, 0}, {0.4, 2, 0.4}));
-    n.Child(Part("Halo", Shape::Cylinder, Hex(0xffd43b), {0, 4.3, 0}, {2.6, 0.1, 2.6}));
-    return n;
+    return Group("HeavenGate", {Part("PillarL", Shape::Cylinder, Hex(0xfff9db), {-1.2, 2, 0}, {0.4, 2, 0.4}),
+                                Part("PillarR", Shape::Cylinder, Hex(0xfff9db), {1.2, 2, 0}, {0.4, 2, 0.4}),
+                                Part("Halo", Shape::Cylinder, Hex(0xffd43b), {0, 4.3, 0}, {2.6, 0.1, 2.6})});
 }
 
 ContentNode LavaRock() {
-    ContentNode n("LavaRock");
-    n.Child(Part("Rock", Shape::Sphere, Hex(0x343a40), {0, 0.8, 0}, {2.2, 1.6, 2}));
-    n.Child(Part("Glow", Shape::Sphere, Hex(0xff6b00), {0.4, 1.3, -0.6}, {0.8, 0.5, 0.6}));
-    return n;
+    return Group("LavaRock", {Part("Rock", Shape::Sphere, Hex(0x343a40), {0, 0.8, 0}, {2.2, 1.6, 2}),
+                              Part("Glow", Shape::Sphere, Hex(0xff6b00), {0.4, 1.3, -0.6}, {0.8, 0.5, 0.6})});
 }
 
 ContentNode Flame() {
-    ContentNode n("Flame");
-    n.Child(Part("Fire", Shape::Capsule, Hex(0xfd7e14, 0.8f), {0, 1, 0}, {0.7, 1, 0.7}));
-    n.Child(Part("Core", Shape::Capsule, Hex(0xffe066, 0.9f), {0, 0.8, 0}, {0.35, 0.6, 0.35}));
-    return n;
+    return Group("Flame", {Part("Fire", Shape::Capsule, Hex(0xfd7e14, 0.8f), {0, 1, 0}, {0.7, 1, 0.7}),
+                           Part("Core", Shape::Capsule, Hex(0xffe066, 0.9f), {0, 0.8, 0}, {0.35, 0.6, 0.35})});
 }
 
 // An onlooker at the finish who keeps turning to watch the player's runner.

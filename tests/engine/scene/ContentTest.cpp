@@ -175,7 +175,8 @@ TEST_F(ContentTest, TemplateEntryOverridesObjectsByPathAndAddsComponentsAndChild
             "transform": { "position": [0, 0, 5] },
             "overrides": {
                 "": { "CtDoor": { "speed": 4 } },
-                "Bar": { "name": "Beam", "layer": 3, "CtLatch": { "strength": 7, "target": "Gate1/Extra" } },
+                "Bar": { "name": "Beam", "layer": 3, "CtLatch": { "strength": 7, "target": "Gate1/Extra" },
+                         "children": [ { "name": "Added", "components": [ { "type": "CtLatch", "fields": { "target": "Gate1/Beam/Pin" } } ] } ] },
                 "Bar/Pin": { "active": false, "transform": { "scale": [2, 2, 2] } } },
             "components": [ { "type": "CtCell", "fields": { "value": 3 } } ],
             "children": [ { "name": "Extra", "components": [ { "type": "CtLatch" } ] } ] },
@@ -207,6 +208,12 @@ TEST_F(ContentTest, TemplateEntryOverridesObjectsByPathAndAddsComponentsAndChild
     ExpectNear(pin->transform()->localScale(), {2, 2, 2});
     ASSERT_NE(Child(gate, "Extra"), nullptr);
     EXPECT_EQ(gate->transform()->GetChild(1)->gameObject(), Child(gate, "Extra"));
+    // A child an override adds goes under its object, after what the template made there,
+    // and its references speak the outer file's paths.
+    GameObject* added = Child(gate, "Beam/Added");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(beam->transform()->GetChild(beam->transform()->childCount() - 1)->gameObject(), added);
+    EXPECT_EQ(added->GetComponent<CtLatch>()->target.get(), pin);
 
     GameObject* off = Child(root, "Gate2");
     ASSERT_NE(off, nullptr);

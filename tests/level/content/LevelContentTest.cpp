@@ -3,14 +3,18 @@
 // trigger that the level code looks up by name is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
@@ -351,6 +355,43 @@ TEST_F(LevelContentTest, AnimatorsKnowEveryTriggerAndState) {
     EXPECT_EQ(ContentErrors(logs), 0) << logs.Dump();
 }
 
+// Each runner's animator states name the clip that moves the couple's limbs: its curves
+// find their joints in every runner (love and body-weight alike), and the walks, the
+// throw and the closing poses turn them.
+TEST_F(LevelContentTest, EveryRunnerStateMovesTheCouplesLimbs) {
+    const std::vector<std::string> moving = {"Idle", "Walk", "Action_1", "Action_12", "Fat", "Fly", "JumpRope", "Throw",
+                                             "Win", "winIdle", "Result_1"};
+    for (const char* path : {"Runner/Player", "Runner/Npc", "Runner/PlayerBody", "Runner/NpcBody"}) {
+        auto prefab = engine::Content::LoadPrefab(path);
+        ASSERT_NE(prefab, nullptr) << path;
+        GameObject* model = Under(engine::Content::Instantiate(*prefab), "Model");
+        ASSERT_NE(model, nullptr) << path;
+        auto* animator = model->GetComponent<engine::Animator>();
+        ASSERT_TRUE(animator && animator->controller) << path;
+        for (const engine::AnimatorState& state : animator->controller->layers[0].states) {
+            ASSERT_NE(state.clip, nullptr) << path << " " << state.name;
+            const engine::AnimationClip::Binding binding = state.clip->Bind(*model);
+            for (std::size_t i = 0; i < binding.targets.size(); ++i) {
+                EXPECT_NE(binding.targets[i].get(), nullptr) << path << " " << state.name << " " << state.clip->curves[i].path;
+            }
+            if (std::find(moving.begin(), moving.end(), state.name) == moving.end()) continue;
+            auto pose = [&](float t) {
+                state.clip->Sample(binding, t);
+                std::vector<engine::Quaternion> out;
+                for (const auto& target : binding.targets) {
+                    if (target) out.push_back(target->transform()->localRotation());
+                }
+                return out;
+            };
+            const std::vector<engine::Quaternion> start = pose(0), later = pose(state.clip->length / 4);
+            int turned = 0;
+            for (std::size_t i = 0; i < start.size(); ++i) turned += std::abs(glm::dot(start[i], later[i])) < 0.9995f;
+            EXPECT_GE(turned, 2) << path << " " << state.name;
+        }
+    }
+    EXPECT_EQ(ContentErrors(logs), 0) << logs.Dump();
+}
+
 TEST_F(LevelContentTest, TheLayersTheLevelNamesExist) {
     for (const char* layer : {"Barrier", "NoLogicBarrier", "GlassWall", "GuideTarget"}) {
         EXPECT_GE(engine::LayerMask::NameToLayer(layer), 8) << layer;
@@ -367,6 +408,33 @@ std::string SceneText(const std::string& name) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// A gear's structure lives in its template: scenes place "Gears/<kind>" and set only
+// what differs (fields, lamps, resting turns, the food it carries).
+TEST_F(LevelContentTest, ScenesPlaceGearsAsInstancesOfTheirTemplates) {
+    const std::regex gearName("(Door|Dryer|Lifter|Handrail|Turntable|Carpet|Exchange|GlassBox|GlassWall|Valve|ItemBalloon|"
+                              "RewardBalloon|Aircraft)_[0-9]+");
+    int gears = 0;
+    std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& entry, const std::string& scene) {
+        std::smatch m;
+        const std::string name = entry.value("name", std::string());
+        if (std::regex_match(name, m, gearName)) {
+            ++gears;
+            EXPECT_EQ(entry.value("template", std::string()), "Gears/" + m[1].str()) << scene << " " << name;
+            EXPECT_FALSE(entry.contains("components")) << scene << " " << name;
+            EXPECT_FALSE(entry.contains("children")) << scene << " " << name;
+        }
+        if (auto it = entry.find("children"); it != entry.end()) {
+            for (const engine::Json& child : *it) walk(child, scene);
+        }
+    };
+    for (const SceneCase& s : TableScenes()) {
+        const engine::Json scene = engine::Json::parse(SceneText(s.name), nullptr, false);
+        ASSERT_TRUE(scene.contains("objects")) << s.name;
+        for (const engine::Json& o : scene["objects"]) walk(o, s.name);
+    }
+    EXPECT_GT(gears, 1000);
 }
 
 // Over all scenes every gear and every pickup kind shows up somewhere.
