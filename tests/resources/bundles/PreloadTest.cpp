@@ -47,15 +47,6 @@ protected:
             nullptr, [&r](const std::exception& e) { r.errors.push_back(e.what()); }, retry, 0, true, false));
         Pump([&h] { return h.done(); });
     }
-    template <class F>
-    void Pump(F done) {
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < cap) {
-            Step();
-            std::this_thread::yield();
-        }
-        EXPECT_TRUE(done()) << "never ended";
-    }
 
     testsupport::RangeServer server;
     AssetBundleManager* manager = nullptr;
