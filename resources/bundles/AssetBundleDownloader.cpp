@@ -217,12 +217,14 @@ void AssetBundleDownloader::UpdateStateLocked() {
     if (!failed_.empty()) errorCode_ = emErrorCode::DownloadFailed;
     // Done only when nothing is pending and nothing is still being handled.
     const bool busy = std::any_of(downloads_.begin(), downloads_.end(), [](const auto& s) { return s->busy; });
-    isDone_ = pending_.empty() && !busy;
-    if (keepsAwake_ == isDone_) {
-        keepsAwake_ = !isDone_;
+    const bool done = pending_.empty() && !busy;
+    // The screen may sleep again before the owner can see the batch done.
+    if (keepsAwake_ == done) {
+        keepsAwake_ = !done;
         if (keepsAwake_) platform::KeepAwake::Hold();
         else platform::KeepAwake::Release();
     }
+    isDone_ = done;
 }
 
 std::string AssetBundleDownloader::Root() const {
