@@ -496,11 +496,17 @@ public:
         return info && info->IsEmbeded;
     }
 
-    std::uint32_t GetAssetBundleCRC(const std::string& bundle) const {
-        return ResourcesManifest ? ResourcesManifest->GetAssetBundleCrc(bundle) : 0;
+    // A bundle's record for one the resources manifest lacks, from elsewhere.
+    using RecordLookup = std::function<std::optional<AssetBundleInfo>(const std::string&)>;
+    // The manifest's CRC and size of a bundle (0 for the main manifest bundle, and for one
+    // neither the manifest nor getInfo knows); the length is cut to 32 bits.
+    std::uint32_t GetAssetBundleCRC(const std::string& bundle, const RecordLookup& getInfo = nullptr) const {
+        const std::optional<AssetBundleInfo> info = RecordOf(bundle, getInfo);
+        return info ? info->Crc : 0;
     }
-    std::int32_t GetAssetBundleLength(const std::string& bundle) const {
-        return ResourcesManifest ? static_cast<std::int32_t>(ResourcesManifest->GetAssetBundleSize(bundle)) : 0;
+    std::int32_t GetAssetBundleLength(const std::string& bundle, const RecordLookup& getInfo = nullptr) const {
+        const std::optional<AssetBundleInfo> info = RecordOf(bundle, getInfo);
+        return info ? static_cast<std::int32_t>(info->Size) : 0;
     }
 
     // --- scenes ---
@@ -812,7 +818,7 @@ protected:
         }
         while (!request->isDone()) co_await engine::NextFrame{};
         if (progressAction) progressAction(1.f);
-        const std::uint32_t crc = bundle == "AssetBundle" ? 0 : GetAssetBundleCRC(bundle);
+        const std::uint32_t crc = GetAssetBundleCRC(bundle);
         Bundle b = CreateFromMemory(bundle, request->data(), crc);
         co_await engine::NextFrame{};
         if (b) {
@@ -882,6 +888,15 @@ protected:
             if (Bundle b = LoadAssetBundleAndDependencies(name, isLogError)) return b;
         }
         return nullptr;
+    }
+    std::optional<AssetBundleInfo> RecordOf(const std::string& bundle, const RecordLookup& getInfo) const {
+        if (bundle == "AssetBundle") return std::nullopt;
+        if (!ResourcesManifest) {
+            engine::Debug::LogError("ResourcesManifest is NULLL");
+            return std::nullopt;
+        }
+        if (const AssetBundleInfo* info = ResourcesManifest->Find(bundle)) return *info;
+        return getInfo ? getInfo(bundle) : std::nullopt;
     }
     // load(bundle, path) on the first bundle of the asset that opens; an empty R when none
     // does, or after logging failure + the message of what load threw.

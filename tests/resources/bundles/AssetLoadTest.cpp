@@ -187,6 +187,29 @@ TEST_F(AssetLoadTest, PromiseOfAFetchStoppedByARelaunchStillSettles) {
     EXPECT_TRUE(p->IsRejected());
 }
 
+TEST_F(AssetLoadTest, BundleCrcAndLengthComeFromTheManifestOrTheGivenLookup) {
+    const std::string ui = testsupport::ReadAll(PackagedDir() / "mainapp_ui");
+    EXPECT_EQ(manager->GetAssetBundleCRC("mainapp_ui"), engine::AssetBundle::Crc32(ui));
+    EXPECT_EQ(manager->GetAssetBundleLength("mainapp_ui"), static_cast<std::int32_t>(ui.size()));
+    int asked = 0;
+    const AssetBundleManager::RecordLookup lookup = [&asked](const std::string&) {
+        ++asked;
+        AssetBundleInfo info;
+        info.Crc = 7;
+        info.Size = 9;
+        return std::optional<AssetBundleInfo>(info);
+    };
+    EXPECT_EQ(manager->GetAssetBundleCRC("AssetBundle", lookup), 0u);
+    EXPECT_EQ(manager->GetAssetBundleLength("AssetBundle", lookup), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(manager->GetAssetBundleCRC("elsewhere", lookup), 7u);
+    EXPECT_EQ(manager->GetAssetBundleLength("elsewhere", lookup), 9);
+    EXPECT_EQ(manager->GetAssetBundleCRC("elsewhere"), 0u);
+    logs.Clear();
+    EXPECT_EQ(AssetBundleSubGameManager::Instance()->GetAssetBundleCRC("x", lookup), 0u);
+    EXPECT_TRUE(logs.Contains("ResourcesManifest is NULLL"));
+}
+
 TEST_F(AssetLoadTest, StoreDescriptorsAreWrittenUntilOneIsAlreadyThere) {
     const fs::path res = dataDir / "res";
     testsupport::WriteAll(res / "Assets/Game/Store/English/productInfo.plist.txt", "english");
