@@ -3,7 +3,6 @@
 #include "base/FileHelper.h"
 #include "base/UrlLoader.h"
 #include "engine/bundle/AssetBundle.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
 
@@ -18,15 +17,9 @@ engine::Routine FileHelper::LoadAssetbundleFromLocal(std::string path, std::stri
     loader.Dispose();
     if (!bundle) co_return;
     const std::string main = bundle->mainAsset();
-    auto bytes = bundle->LoadAssetBytes(main);
+    auto prefab = bundle->LoadAsset<engine::Prefab>(main);
     bundle->Unload(false);
-    engine::Json object;
-    try {
-        object = bytes ? engine::Json::parse(*bytes) : engine::Json();
-    } catch (const std::exception&) {
-        object = engine::Json();
-    }
-    if (!object.is_object() || !engine::Content::InstantiateJson(object, main)) {
+    if (!prefab || !engine::Content::InstantiateJson(prefab->root, main)) {
         engine::Debug::LogError("LoadAssetbundleFromLocal: the main asset is not a template: " + path + "/" + name + " " + main);
     }
 }

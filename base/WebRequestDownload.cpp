@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/network/HttpTransfer.h"
 #include "engine/network/WorkerPool.h"
+#include "platform/KeepAwake.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -170,6 +171,12 @@ struct WebRequestDownload::Transfer {
     ErrorCodeEnum writeError = ErrorCodeEnum::None;
     Clock::time_point beginTime;
     std::shared_ptr<Deadline> deadline;
+    bool keepsAwake = false;  // holds the screen awake until the transfer ends
+
+    void StopKeepingAwake() {
+        if (keepsAwake) platform::KeepAwake::Release();
+        keepsAwake = false;
+    }
 
     std::string TempName() const { return target + TEMP_EXTENSION_NAME; }
     bool Live() const { return state == ContentStateEnum::Downloading || state == ContentStateEnum::Canceling; }
@@ -247,6 +254,9 @@ void WebRequestDownload::Start(const std::string& root, const std::string& local
     t->target = (fs::path(root) / localFileName).string();
     t->deadline = std::make_shared<Deadline>();
     t->deadline->timeoutNs = static_cast<std::int64_t>(timeoutMs_.load()) * 1000000LL;
+    // The screen stays on and the app keeps running while the transfer runs.
+    platform::KeepAwake::Hold();
+    t->keepsAwake = true;
     current_ = t;
 
     if (root.empty() || localFileName.empty() || !IsHttpUrl(url_ + localFileName)) {
@@ -538,6 +548,7 @@ void WebRequestDownload::CloseContent(Transfer& t) {
 
 void WebRequestDownload::OnFinish(Transfer& t) {
     t.state = ContentStateEnum::Completed;
+    t.StopKeepingAwake();
     CloseContent(t);
     const std::string temp = t.TempName();
     std::error_code ec;
@@ -566,6 +577,7 @@ void WebRequestDownload::OnFinish(Transfer& t) {
 void WebRequestDownload::OnFailed(Transfer& t, ErrorCodeEnum code) {
     engine::Debug::LogError(std::string("OnFailed: ") + ErrorCodeName(code));
     t.state = ContentStateEnum::Failed;
+    t.StopKeepingAwake();
     t.deadline->abort = true;
     CloseContent(t);
     errorCode_ = code;

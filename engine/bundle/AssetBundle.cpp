@@ -165,6 +165,7 @@ std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& path) c
 void AssetBundle::Unload(bool /*unloadAllObjects*/) {
     if (!loaded_) return;
     loaded_ = false;
+    loadedAssets_.clear();
     memory_.clear();
     memory_.shrink_to_fit();
     auto& list = OpenList();

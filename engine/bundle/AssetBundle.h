@@ -13,19 +13,37 @@
 // A bundle opened from a file reads its header only and each asset on demand; one opened
 // from bytes keeps them. Opened bundles are listed until unloaded; a handle kept after the
 // unload stays valid and answers nothing. Main thread only.
+//
+// Typed loads hand an asset's bytes to the engine's decoder for its kind: text assets (any
+// file), textures and sprites (".png", ".jpg", ".jpeg", and images kept as ".bytes"), audio
+// clips (".wav", ".ogg") and templates (".json", ".prefab"). A loaded asset is kept by the
+// bundle, so loading it again gives the same object; it outlives the bundle's unload.
+// Scenes are scene files ({"objects": [...]}) listed by the bundle; the scene loader finds
+// them in open bundles by level name.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Routine.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
 
-class AssetBundle {
+class AssetBundle;
+
+// An asset loaded from a bundle on a later frame; asset is null when the load failed.
+class AssetBundleRequest : public AsyncOperation {
+public:
+    std::shared_ptr<Asset> asset;
+};
+
+class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 public:
     struct Entry {
         std::string path;
@@ -60,6 +78,25 @@ public:
     std::optional<std::string> LoadAssetBytes(const std::string& path) const;
     // The asset as a text asset named after its file name without extension.
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& path) const;
+
+    // (asset bytes, asset path) -> the asset, or null after one logged line.
+    using BytesLoader = std::function<std::shared_ptr<Asset>(const std::string& bytes, const std::string& path)>;
+    // Replaces the decoder of a kind (the built-in ones are listed above).
+    static void RegisterLoader(std::type_index type, BytesLoader loader);
+    // The asset decoded as type; null when absent, unloaded, or not of that kind. Asset
+    // itself as the type means the kind its extension names.
+    std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) const;
+    std::shared_ptr<Asset> LoadAsset(const std::string& path) const { return LoadAsset(path, typeid(Asset)); }
+    template <class T>
+    std::shared_ptr<T> LoadAsset(const std::string& path) const {
+        return std::dynamic_pointer_cast<T>(LoadAsset(path, typeid(T)));
+    }
+    // The same load, finished at the start of the next frame.
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& path, std::type_index type) const;
+
+    // The scene file of a level name in the open bundles (the last opened first), matched
+    // against the file names of their scene paths without extension, ignoring letter case.
+    static std::optional<std::string> FindOpenScene(const std::string& levelName);
     // Closes the bundle and drops it from the open list. Assets already loaded stay.
     void Unload(bool unloadAllObjects);
 
@@ -79,6 +116,7 @@ private:
     std::string memory_;  // the whole bundle when opened from bytes
     std::string file_;    // the bundle file when opened from a file
     bool loaded_ = true;
+    mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> loadedAssets_;
 };
 
 // The pack's bundle list, the dependencies between its bundles and each bundle's 128-bit

@@ -1,3 +1,4 @@
+#include "engine/bundle/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ContentBuilder.h"
 #include "engine/scene/ContentWriter.h"
@@ -25,7 +26,17 @@ std::string SourceOf(const Prefab& prefab) {
 bool Content::LoadSceneObjects(const std::string& name) {
     const std::string path = "Scenes/" + name;
     ContentLoad outcome = ContentLoad::Loaded;
-    std::optional<Json> file = PrefabLoader::ReadFile(path, outcome);
+    std::optional<Json> file;
+    if (std::optional<std::string> text = AssetBundle::FindOpenScene(name)) {
+        try {
+            file = Json::parse(*text);
+        } catch (const std::exception& e) {
+            Debug::LogError("Content: the bundle scene \"" + name + "\" is not JSON: " + e.what());
+            return false;
+        }
+    } else {
+        file = PrefabLoader::ReadFile(path, outcome);
+    }
     if (!file) {
         if (outcome == ContentLoad::Missing) Debug::LogError("Content: missing scene file \"" + path + "\"");
         return false;

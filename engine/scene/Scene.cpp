@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/bundle/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
@@ -56,7 +57,8 @@ void SceneManager::ProcessPendingLoad() {
     auto ops = std::move(w.pendingLoadOps);
     w.pendingLoadOps.clear();
 
-    if (!Resources::Resolve("Scenes/" + name, {".json"})) {
+    // A scene of an open bundle comes before the packaged one of the same name.
+    if (!AssetBundle::FindOpenScene(name) && !Resources::Resolve("Scenes/" + name, {".json"})) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded: no such scene in the packaged content");
         for (auto& op : ops) op->Complete();
         return;

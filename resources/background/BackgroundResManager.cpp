@@ -29,7 +29,9 @@ std::string BackgroundResManager::TASK_INFO_FILE;
 
 namespace {
 
-std::string UnzippedFolder() { return BackgroundResManager::BG_RES_ROOT + "unzipped/"; }
+// Where an older build unpacked every task; a task stored as unpacked by it still deploys
+// from there.
+std::string SharedUnzippedFolder() { return BackgroundResManager::BG_RES_ROOT + "unzipped/"; }
 std::string DestFolder() { return Platform::PERSISTENT_DATA_PATH() + "/AssetBundle/"; }
 std::string Now() { return Extensions::GetTarviDateString(engine::WallClock::LocalNow()); }
 
@@ -54,6 +56,8 @@ void BackgroundResManager::BackgroundDownloadTask::SetState(TaskState state) {
 }
 
 std::string BackgroundResManager::BackgroundDownloadTask::FileFullName() const { return BG_RES_ROOT + fileName; }
+
+std::string BackgroundResManager::BackgroundDownloadTask::UnzippedFolder() const { return BG_RES_ROOT + "unzipped-" + fileName + "/"; }
 
 engine::Routine BackgroundResManager::BackgroundDownloadTask::Run(TaskState stopState, bool skipOnError) {
     return RunSteps(shared_from_this(), stopState, skipOnError);
@@ -90,7 +94,9 @@ engine::Routine BackgroundResManager::BackgroundDownloadTask::RunSteps(std::shar
             self->StepFailed();
             co_return;
         }
+        // A step that went through shows that an earlier error is gone.
         self->failedTries = 0;
+        self->isErrorExist = false;
     }
 }
 
@@ -118,6 +124,9 @@ engine::Routine BackgroundResManager::BackgroundDownloadTask::Download(bool* ok)
 
 bool BackgroundResManager::BackgroundDownloadTask::Uncompress() {
     bool ok = false;
+    std::error_code ec;
+    // What an earlier, failed unpack left must not be deployed with this one.
+    fs::remove_all(UnzippedFolder(), ec);
     try {
         ok = ZipHelper::UnzipFile(FileFullName(), UnzippedFolder());
     } catch (const std::exception& e) {
@@ -136,8 +145,10 @@ bool BackgroundResManager::BackgroundDownloadTask::CopyToDest() {
     bool ok = false;
     std::error_code ec;
     try {
-        if (fs::is_directory(UnzippedFolder(), ec)) {
-            if (!Extensions::MoveDirectory(UnzippedFolder(), DestFolder())) throw std::runtime_error("not every file could be moved");
+        std::string unzipped = UnzippedFolder();
+        if (!fs::is_directory(unzipped, ec) && fs::is_directory(SharedUnzippedFolder(), ec)) unzipped = SharedUnzippedFolder();
+        if (fs::is_directory(unzipped, ec)) {
+            if (!Extensions::MoveDirectory(unzipped, DestFolder())) throw std::runtime_error("not every file could be moved");
             SetState(TaskState::ToBeExecuted);
             deployedTime = Now();
             ok = true;

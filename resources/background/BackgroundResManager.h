@@ -10,6 +10,7 @@
 //   ... later, at a safe point:
 //   host->StartCoroutine(BackgroundResManager::CheckTaskFinished());  // move and run
 //
+// Each task unpacks into a folder of its own, so a deploy moves only that task's files.
 // A failing step ends the task's turn, so the other tasks go on; the task is tried again on
 // the next round of the loop (5 s later) and is given up for this process after
 // MAX_TRIES failed steps in a row. The loop ends when no task has anything left to fetch
@@ -49,6 +50,8 @@ public:
         TaskState state() const { return _state; }
         void SetState(TaskState state);
         std::string FileFullName() const;
+        // The task's own unpack folder under BG_RES_ROOT.
+        std::string UnzippedFolder() const;
 
         // Steps the task until it reaches stopState. A failed step ends the run; with
         // skipOnError a task that ever failed is not run at all.

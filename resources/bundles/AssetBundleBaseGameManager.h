@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "base/FileHelper.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "resources/bundles/AssetBundleCommon.h"
 #include "resources/bundles/AssetBundleTaskDownloader.h"
+#include "resources/bundles/Promise.h"
 #include "resources/bundles/emErrorCode.h"
 
 // Opens a bundle of the current sub-game pack, else of the main app's pack (the managers
@@ -301,18 +303,39 @@ public:
 
     // --- loading ---
 
-    // The asset of type A under its project path, or null while not ready or absent.
+    // The asset of type A under its project path, or null while not ready or absent. The
+    // first of its bundles that opens decides, even when it lacks the asset.
     template <class A>
     std::shared_ptr<A> LoadAsset(const std::string& asset) {
-        if (!IsReady) return nullptr;
-        std::string path = assetbundle::Common::Lower(asset);
-        auto names = FindAllAssetBundleNameByAsset(path);
-        if (!names) return nullptr;
-        for (const auto& name : *names) {
-            if (Bundle b = LoadAssetBundleAndDependencies(name, true)) return LoadFromBundle<A>(*b, path);
-        }
-        return nullptr;
+        return FromBundleOfAsset<std::shared_ptr<A>>(asset, "AssetBundleSubGameManager.LoadAsset is failed!\n",
+                                                     [](const engine::AssetBundle& b, const std::string& path) { return b.LoadAsset<A>(path); });
     }
+    std::shared_ptr<engine::Asset> LoadAsset(std::type_index type, const std::string& asset);
+
+    // The engine's asynchronous load from the asset's bundle (opened now), or null.
+    template <class A>
+    std::shared_ptr<engine::AssetBundleRequest> LoadAssetAsync(const std::string& asset) {
+        return LoadAssetAsync(typeid(A), asset);
+    }
+    std::shared_ptr<engine::AssetBundleRequest> LoadAssetAsync(std::type_index type, const std::string& asset);
+
+    // The asset when one of its bundles is at hand; otherwise null, after handing its
+    // bundles to the background fetch.
+    template <class A>
+    std::shared_ptr<A> TryLoadAsset(const std::string& asset, bool isClearExistedTasks);
+
+    // A promise of the asset that fetches its bundle when needed; onClickRetry, when given,
+    // is asked whether to try again after a failed fetch.
+    template <class A>
+    std::shared_ptr<Promise<std::shared_ptr<A>>> LoadAssetPromise(const std::string& asset, RetryDialog onClickRetry = nullptr,
+                                                                  int retryCount = 0);
+    std::shared_ptr<Promise<std::shared_ptr<engine::Asset>>> LoadAssetPromise(std::type_index type, const std::string& asset,
+                                                                              RetryDialog onClickRetry = nullptr, int retryCount = 0);
+    // The fetch of a bundle after its dependencies, as a promise.
+    std::shared_ptr<Promise<Bundle>> LoadAssetBundleFromWebPromise(const std::string& bundle, int retryCount);
+
+    // Writes the pack's store descriptors into its folder, unless the first one is there.
+    engine::Routine UnbundleStoreFile();
 
     bool HasAsset(const std::string& asset) {
         if (!IsReady || GamePackName.empty()) return false;
@@ -473,11 +496,17 @@ public:
         return info && info->IsEmbeded;
     }
 
-    std::uint32_t GetAssetBundleCRC(const std::string& bundle) const {
-        return ResourcesManifest ? ResourcesManifest->GetAssetBundleCrc(bundle) : 0;
+    // A bundle's record for one the resources manifest lacks, from elsewhere.
+    using RecordLookup = std::function<std::optional<AssetBundleInfo>(const std::string&)>;
+    // The manifest's CRC and size of a bundle (0 for the main manifest bundle, and for one
+    // neither the manifest nor getInfo knows); the length is cut to 32 bits.
+    std::uint32_t GetAssetBundleCRC(const std::string& bundle, const RecordLookup& getInfo = nullptr) const {
+        const std::optional<AssetBundleInfo> info = RecordOf(bundle, getInfo);
+        return info ? info->Crc : 0;
     }
-    std::int32_t GetAssetBundleLength(const std::string& bundle) const {
-        return ResourcesManifest ? static_cast<std::int32_t>(ResourcesManifest->GetAssetBundleSize(bundle)) : 0;
+    std::int32_t GetAssetBundleLength(const std::string& bundle, const RecordLookup& getInfo = nullptr) const {
+        const std::optional<AssetBundleInfo> info = RecordOf(bundle, getInfo);
+        return info ? static_cast<std::int32_t>(info->Size) : 0;
     }
 
     // --- scenes ---
@@ -690,6 +719,10 @@ public:
         return PreloadSameLoadOrderAssetBundles(loadOrder, isGeneral, std::move(loadProgressAction));
     }
 
+    // Opens the bundle from the pack's folder through a web request, checked against the
+    // manifest's CRC; onFinished gets it, or null.
+    engine::Routine LoadAssetBundleAsync(std::string bundle, std::string subapp, BundleCallback onFinished);
+
     // Hands the bundles that are not at hand to the request queue.
     engine::Routine BackgroundDownloadAssetBundles(std::vector<std::string> bundles) {
         for (const std::string& name : bundles) {
@@ -785,7 +818,7 @@ protected:
         }
         while (!request->isDone()) co_await engine::NextFrame{};
         if (progressAction) progressAction(1.f);
-        const std::uint32_t crc = bundle == "AssetBundle" ? 0 : GetAssetBundleCRC(bundle);
+        const std::uint32_t crc = GetAssetBundleCRC(bundle);
         Bundle b = CreateFromMemory(bundle, request->data(), crc);
         co_await engine::NextFrame{};
         if (b) {
@@ -797,6 +830,8 @@ protected:
     }
 
     std::unique_ptr<AssetBundleTaskDownloader> _downloader;
+
+    engine::Routine FetchForPromise(std::shared_ptr<Promise<Bundle>> promise, std::string bundle, int retryCount);
 
     // Asks the retry dialog, when one is set, and waits for its answer (false when none
     // comes within WEB_WAIT_SECONDS).
@@ -842,15 +877,47 @@ protected:
         return false;
     }
 
-    template <class A>
-    static std::shared_ptr<A> LoadFromBundle(const engine::AssetBundle& bundle, const std::string& path) {
-        if constexpr (std::is_base_of_v<A, engine::TextAsset>) {
-            return bundle.LoadTextAsset(path);
-        } else {
-            engine::Debug::LogError("AssetBundleSubGameManager.LoadAsset is failed!\nno loader from bundles for " + path);
-            return nullptr;
+    // The first bundle of the asset that opens with its dependencies (null when the manager
+    // is not ready or none opens); path gets the name the asset was found under.
+    Bundle OpenBundleOfAsset(const std::string& asset, std::string& path, bool isLogError = true) {
+        if (!IsReady) return nullptr;
+        path = assetbundle::Common::Lower(asset);
+        auto names = FindAllAssetBundleNameByAsset(path);
+        if (!names) return nullptr;
+        for (const auto& name : *names) {
+            if (Bundle b = LoadAssetBundleAndDependencies(name, isLogError)) return b;
+        }
+        return nullptr;
+    }
+    std::optional<AssetBundleInfo> RecordOf(const std::string& bundle, const RecordLookup& getInfo) const {
+        if (bundle == "AssetBundle") return std::nullopt;
+        if (!ResourcesManifest) {
+            engine::Debug::LogError("ResourcesManifest is NULLL");
+            return std::nullopt;
+        }
+        if (const AssetBundleInfo* info = ResourcesManifest->Find(bundle)) return *info;
+        return getInfo ? getInfo(bundle) : std::nullopt;
+    }
+    // load(bundle, path) on the first bundle of the asset that opens; an empty R when none
+    // does, or after logging failure + the message of what load threw.
+    template <class R, class F>
+    R FromBundleOfAsset(const std::string& asset, const char* failure, F load) {
+        try {
+            std::string path;
+            Bundle b = OpenBundleOfAsset(asset, path);
+            return b ? load(*b, path) : R();
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(failure + std::string(e.what()));
+            return R();
         }
     }
+    // The promise load once a bundle is at hand: by type, then by name alone.
+    static std::shared_ptr<engine::Asset> LoadFromBundle(const engine::AssetBundle& bundle, const std::string& path, std::type_index type) {
+        if (auto a = bundle.LoadAsset(path, type)) return a;
+        return bundle.LoadAsset(path);
+    }
+    void SettleAssetPromise(const std::shared_ptr<Promise<std::shared_ptr<engine::Asset>>>& promise, std::type_index type,
+                            const std::string& asset, const RetryDialog& onClickRetry, int retryCount);
 
     static Bundle Register(const std::string& bundle, Bundle b) {
         if (!b) return nullptr;
@@ -861,3 +928,5 @@ protected:
 
     std::uint64_t sceneLoadedToken_ = 0;
 };
+
+#include "resources/bundles/AssetBundleBaseGameManagerLoads.h"

@@ -3,6 +3,7 @@
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/AssetBundleSubGameManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "resources/bundles/ResourcesManager.h"
 #include "resources/background/LocalGameStateInfo.h"
 
 ENGINE_REGISTER_COMPONENT(AssetBundleManager, engine::Component) {}
@@ -14,6 +15,10 @@ std::shared_ptr<engine::AssetBundle> OpenBundleOfAnyPack(const std::string& bund
     }
     if (auto* main = AssetBundleManager::Instance()) return main->LoadAssetBundle(bundle);
     return nullptr;
+}
+
+std::shared_ptr<engine::TextAsset> LoadStoreDescriptor(const std::string& name) {
+    return ResourcesManager::LoadByRelativePath<engine::TextAsset>(name);
 }
 
 bool ShouldFallbackFromMain(const std::string& mainAsset, const std::string& asset) {

@@ -12,6 +12,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "resources/bundles/AssetBundleCommon.h"
 #include "resources/bundles/AssetBundleSubGameManager.h"
+#include "resources/bundles/DownloadSteps.h"
 
 ENGINE_REGISTER_COMPONENT(GameDownloader, engine::Component) {}
 
@@ -200,10 +201,7 @@ engine::Routine GameDownloader::VerifyStep() {
         co_return;
     }
     for (auto& url : url_group_) url = Common::GetAssetBundleDownloadURLBySubGameFunc(url, GamePackName);
-    verifier_ = std::make_unique<URLVerifier>(url_group_);
-    verifier_->Start();
-    while (!verifier_->IsDone()) co_await engine::NextFrame{};
-    current_url_ = verifier_->URL().value_or("");
+    co_await DownloadSteps::VerifyURL(url_group_, verifier_, current_url_);
     if (current_url_.empty()) {
         Error(emErrorCode::InvalidURL, "Empty URL");
         co_return;
@@ -287,10 +285,8 @@ engine::Routine GameDownloader::BundleStep() {
     // Fetched bundles wait in the cache folder; the pack's folder changes only on install.
     ab_download_ = std::make_unique<AssetBundleDownloader>(current_url_, 1);
     ab_download_->Start(StagingFolder(pack), download_, newRes_);
-    while (!ab_download_->IsDone()) {
-        UpdateCompleteValue(static_cast<float>(ab_download_->CompletedSize()), static_cast<float>(ab_download_->TotalSize()));
-        co_await engine::NextFrame{};
-    }
+    const std::function<void(float, float)> report = [this](float done, float total) { UpdateCompleteValue(done, total); };
+    co_await DownloadSteps::WaitForBundles(*ab_download_, report);
     if (ab_download_->IsFailed()) {
         Error(emErrorCode::DownloadAssetBundleFailed, ab_download_->URL() + " failed!");
         co_return;

@@ -46,6 +46,14 @@ public:
         return Load<T>(SUBGAME_RESOURCES_DIRECTORY + name, false);
     }
 
+    // The sub-game manager's try-load: the asset when one of its bundles opens at once,
+    // else null after starting their background fetch. Never the packaged resources.
+    template <class T>
+    static std::shared_ptr<T> TryLoadByRelativePath(const std::string& name, bool isClearExistedTasks) {
+        auto* s = AssetBundleSubGameManager::Instance();
+        return s ? s->TryLoadAsset<T>(SUBGAME_RESOURCES_DIRECTORY + name, isClearExistedTasks) : nullptr;
+    }
+
     template <class T>
     static std::shared_ptr<T> LoadResources(const std::string& asset) {
         return engine::Resources::Load<T>(ResourcePathOf(asset));

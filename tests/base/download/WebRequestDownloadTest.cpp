@@ -249,6 +249,9 @@ TEST_F(DownloadTest, CancelAndAbortEndTheRequestAsFailures) {
         else d.Abort();
         ASSERT_TRUE(WaitDone(d));
         EXPECT_EQ(d.errorCode(), cancel ? Code::Cancel : Code::Abort);
+        // The request reads done just before its error report, which may restart it.
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (errorCalls == 0 && std::chrono::steady_clock::now() < cap) std::this_thread::yield();
         EXPECT_EQ(errorCalls, 1);
         EXPECT_FALSE(fs::exists(fs::path(root) / name));
     }

@@ -191,6 +191,43 @@ TEST_F(BackgroundResTest, DeployWithoutUnpackedFilesGoesBackAndDropsTheZip) {
     EXPECT_FALSE(fs::exists(abRoot / "background" / "p.zip"));
 }
 
+TEST_F(BackgroundResTest, EachTaskDeploysOnlyWhatItUnpacked) {
+    server.Put("/bg/a/a.zip", Zip({{"mainapp/a.txt", "a"}}));
+    server.Put("/bg/b/b.zip", Zip({{"mainapp/b.txt", "b"}}));
+    BackgroundResManager::AddTask(server.Url("/bg/a/a.zip"), "");
+    BackgroundResManager::AddTask(server.Url("/bg/b/b.zip"), "");
+    ASSERT_TRUE(RunLoop());
+    auto a = Manager()->tasks[0];
+    auto b = Manager()->tasks[1];
+    ASSERT_EQ(b->state(), State::ToBeCopied) << logs.Dump();
+    EXPECT_TRUE(fs::exists(fs::path(a->UnzippedFolder()) / "mainapp" / "a.txt"));
+    EXPECT_FALSE(fs::exists(fs::path(a->UnzippedFolder()) / "mainapp" / "b.txt"));
+
+    ASSERT_TRUE(Deploy());
+    EXPECT_EQ(a->state(), State::Finished);
+    EXPECT_EQ(b->state(), State::Finished) << logs.Dump();
+    EXPECT_EQ(testsupport::ReadAll(abRoot / "mainapp" / "a.txt"), "a");
+    EXPECT_EQ(testsupport::ReadAll(abRoot / "mainapp" / "b.txt"), "b");
+    EXPECT_EQ(server.Requests("/bg/b/b.zip"), 1);
+}
+
+TEST_F(BackgroundResTest, ErrorIsClearedOnceALaterStepSucceeds) {
+    // Stored as unpacked, but the unpacked files are gone: the deploy goes back, the loop
+    // fetches and unpacks again, and the next deploy is no longer held back by the error.
+    server.Put("/bg/p/p.zip", Zip({{"mainapp/p.txt", "p"}}));
+    StoreTasks(engine::Json::array({{{"url", server.Url("/bg/p/")}, {"md5", "X"}, {"luaCmd", ""}, {"fileName", "p.zip"},
+                                     {"downloadedTime", ""}, {"deployedTime", ""}, {"_state", 2}}}));
+    auto task = Manager()->tasks[0];
+    ASSERT_TRUE(Deploy());
+    ASSERT_TRUE(task->isErrorExist);
+    ASSERT_TRUE(RunLoop());
+    ASSERT_EQ(task->state(), State::ToBeCopied) << logs.Dump();
+    EXPECT_FALSE(task->isErrorExist);
+    ASSERT_TRUE(Deploy());
+    EXPECT_EQ(task->state(), State::Finished);
+    EXPECT_EQ(testsupport::ReadAll(abRoot / "mainapp" / "p.txt"), "p");
+}
+
 TEST_F(BackgroundResTest, ExtendResourceIsFetchedToItsLocalPathAndAnUnknownIdFailsAtOnce) {
     server.Put("/ext/skin.png", "png bytes");
     auto* ext = ExtendResManager::Instance();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/Compress.h"
+#include "platform/KeepAwake.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/RangeServer.h"
@@ -114,6 +115,21 @@ TEST_F(BundleDownloaderTest, EmptyListIsDoneAndNoManifestIsRefused) {
     EXPECT_FALSE(d.Start(root, {"pack_a"}, nullptr));
     EXPECT_TRUE(d.IsDone());
     EXPECT_EQ(d.ErrorCode(), emErrorCode::ParameterError);
+}
+
+TEST_F(BundleDownloaderTest, ScreenStaysAwakeWhileTheBatchRunsAndSleepsAgainAfter) {
+    using platform::KeepAwake;
+    ASSERT_EQ(KeepAwake::sleepTimeout(), KeepAwake::SystemSetting);
+    server.Misbehave("/ab/pack_slow", Misbehaviour{.stallAt = 1000});
+    AssetBundleDownloader d(server.Url("/ab/"), 1);
+    ASSERT_TRUE(d.Start(root, {"pack_a", "pack_slow"}, manifest));
+    server.WaitStalled("/ab/pack_slow");
+    EXPECT_EQ(KeepAwake::sleepTimeout(), KeepAwake::NeverSleep);
+    EXPECT_TRUE(KeepAwake::runInBackground());
+    server.Release();
+    ASSERT_TRUE(WaitDone(d));
+    EXPECT_EQ(KeepAwake::sleepTimeout(), KeepAwake::SystemSetting);
+    EXPECT_FALSE(KeepAwake::runInBackground());
 }
 
 }  // namespace

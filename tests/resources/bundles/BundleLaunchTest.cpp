@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "base/SettingReader.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/resources/bundles/PackFixture.h"
 
@@ -200,6 +201,31 @@ TEST_F(PackTest, NetworkWaitWithoutARetryDialogEnds) {
     StepSeconds(1.f);
     EXPECT_FALSE(handle.running());
     EXPECT_TRUE(logs.Contains("no network"));
+}
+
+TEST_F(PackTest, CacheClearRunsOncePerAppVersionAndWalksTheSubGames) {
+    Ship(1, kV1);
+    SettingReader::ScriptableObject()->IsClearCache = true;
+    const fs::path stale = fs::path(assetbundle::Common::PATH()) / "old" / "stale.bin";
+    testsupport::WriteAll(stale, "stale");
+    const fs::path cache = engine::Application::temporaryCachePath();
+    testsupport::WriteAll(cache / "zeta" / "z.bin", "z");
+    testsupport::WriteAll(cache / "keep" / "k.bin", "k");
+    testsupport::WriteAll(engine::Application::persistentDataPath() / "localgamestateinfo.json",
+                          R"({"mLocalGameStateInfo": {"zeta": {}}, "mLocalBannerInfoDic": {}})");
+
+    auto* m = LaunchMain();
+    ASSERT_TRUE(m->IsReady) << logs.Dump();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(cache / "zeta"));
+    EXPECT_TRUE(fs::exists(cache / "keep" / "k.bin"));
+    EXPECT_TRUE(fs::exists(InstalledDir() / "mainapp_ui"));  // copied again after the clear
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsCleared_" + engine::Application::version()), 1);
+    EXPECT_TRUE(logs.Contains("Delete cached assetbundle: True"));
+
+    testsupport::WriteAll(stale, "stale");
+    ASSERT_TRUE(LaunchMain()->IsReady);
+    EXPECT_TRUE(fs::exists(stale));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // A test's packaged and writable pack folders, packs built by the pack tool, and the
 // main-app manager launched by stepping frames.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/bundle/AssetBundle.h"
@@ -46,6 +48,19 @@ protected:
         for (int i = 0; i < 200 && !m->WaitForLaunch(); ++i) Step();
         EXPECT_TRUE(m->WaitForLaunch()) << "the launch never ended";
         return m;
+    }
+
+    // Steps frames until done() (fetches and transfers run on worker threads), for at most
+    // 20 s of real time.
+    template <class F>
+    bool Pump(F done) {
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < cap) {
+            Step();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(done()) << "never ended";
+        return done();
     }
 
     std::filesystem::path streaming;

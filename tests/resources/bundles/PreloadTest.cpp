@@ -47,15 +47,6 @@ protected:
             nullptr, [&r](const std::exception& e) { r.errors.push_back(e.what()); }, retry, 0, true, false));
         Pump([&h] { return h.done(); });
     }
-    template <class F>
-    void Pump(F done) {
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < cap) {
-            Step();
-            std::this_thread::yield();
-        }
-        EXPECT_TRUE(done()) << "never ended";
-    }
 
     testsupport::RangeServer server;
     AssetBundleManager* manager = nullptr;
@@ -111,11 +102,13 @@ TEST_F(PreloadTest, AnswerThatIsNoBundleAndNamesOutsideThePackAreReported) {
 
 TEST_F(PreloadTest, BackgroundFetchHandsMissingBundlesToTheQueueWhichSendsAndForgetsThem) {
     engine::RoutineHandle h = manager->StartCoroutine(manager->BackgroundDownloadAssetBundles({"mainapp_ui", "mainapp_data"}));
-    Pump([&h] { return h.done(); });
-    // The bundle on disk opened at once; the missing one waits in the queue.
-    EXPECT_TRUE(AssetBundleManager::GetCachedAssetBundle("mainapp_data", ""));
+    // The missing bundle is handed to the queue, which keeps it at least until the frame
+    // after it sent it (and may have forgotten it by the time the routine has ended).
     const std::string path = manager->ResRoot() + "mainapp_ui";
-    EXPECT_TRUE(manager->Downloader()->ContainsTask(path));
+    Pump([&] { return manager->Downloader() && manager->Downloader()->ContainsTask(path); });
+    Pump([&h] { return h.done(); });
+    // The bundle on disk opened at once.
+    EXPECT_TRUE(AssetBundleManager::GetCachedAssetBundle("mainapp_data", ""));
     Pump([this] { return manager->Downloader()->taskDic.empty(); });
     EXPECT_EQ(manager->Downloader()->Count(), 0);
     EXPECT_FALSE(AssetBundleManager::GetCachedAssetBundle("mainapp_ui", ""));
