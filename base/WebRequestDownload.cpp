@@ -171,13 +171,6 @@ struct WebRequestDownload::Transfer {
     ErrorCodeEnum writeError = ErrorCodeEnum::None;
     Clock::time_point beginTime;
     std::shared_ptr<Deadline> deadline;
-    bool keepsAwake = false;  // holds the screen awake until the transfer ends
-
-    void StopKeepingAwake() {
-        if (keepsAwake) platform::KeepAwake::Release();
-        keepsAwake = false;
-    }
-
     std::string TempName() const { return target + TEMP_EXTENSION_NAME; }
     bool Live() const { return state == ContentStateEnum::Downloading || state == ContentStateEnum::Canceling; }
 };
@@ -254,9 +247,8 @@ void WebRequestDownload::Start(const std::string& root, const std::string& local
     t->target = (fs::path(root) / localFileName).string();
     t->deadline = std::make_shared<Deadline>();
     t->deadline->timeoutNs = static_cast<std::int64_t>(timeoutMs_.load()) * 1000000LL;
-    // The screen stays on and the app keeps running while the transfer runs.
-    platform::KeepAwake::Hold();
-    t->keepsAwake = true;
+    // The screen stays on and the app keeps running, also after this transfer.
+    platform::KeepAwake::Set();
     current_ = t;
 
     if (root.empty() || localFileName.empty() || !IsHttpUrl(url_ + localFileName)) {
@@ -548,7 +540,6 @@ void WebRequestDownload::CloseContent(Transfer& t) {
 
 void WebRequestDownload::OnFinish(Transfer& t) {
     t.state = ContentStateEnum::Completed;
-    t.StopKeepingAwake();
     CloseContent(t);
     const std::string temp = t.TempName();
     std::error_code ec;
@@ -577,7 +568,6 @@ void WebRequestDownload::OnFinish(Transfer& t) {
 void WebRequestDownload::OnFailed(Transfer& t, ErrorCodeEnum code) {
     engine::Debug::LogError(std::string("OnFailed: ") + ErrorCodeName(code));
     t.state = ContentStateEnum::Failed;
-    t.StopKeepingAwake();
     t.deadline->abort = true;
     CloseContent(t);
     errorCode_ = code;

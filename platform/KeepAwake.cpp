@@ -5,17 +5,15 @@
 namespace platform {
 
 namespace {
-std::atomic<int> count{0};
+std::atomic<bool> awake{false};
 }
 
-void KeepAwake::Hold() { ++count; }
+void KeepAwake::Set() { awake = true; }
 
-void KeepAwake::Release() {
-    int n = count.load();
-    while (n > 0 && !count.compare_exchange_weak(n, n - 1)) {
-    }
-}
+void KeepAwake::Reset() { awake = false; }
 
-int KeepAwake::holders() { return count.load(); }
+int KeepAwake::sleepTimeout() { return awake ? NeverSleep : SystemSetting; }
+
+bool KeepAwake::runInBackground() { return awake; }
 
 }  // namespace platform

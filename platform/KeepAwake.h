@@ -1,8 +1,7 @@
 #pragma once
-// Keeps the device's screen from sleeping and the app running in the background while
-// something holds the flag: each download holds it from its start to its end. The phone's
-// side reads the two values (a never-sleep screen time-out, run in background); with no
-// holder both are back at the system's settings. Thread-safe.
+// The device's screen-sleep time-out and the app's run-in-background flag, as the phone's
+// side reads them. A download sets both when it starts and they stay set afterwards, so a
+// later transfer is not cut by the screen going dark. Thread-safe.
 namespace platform {
 
 class KeepAwake {
@@ -11,12 +10,12 @@ public:
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;
 
-    static void Hold();
-    // Each Hold is matched by one Release; a Release without a holder is ignored.
-    static void Release();
-    static int holders();
-    static int sleepTimeout() { return holders() > 0 ? NeverSleep : SystemSetting; }
-    static bool runInBackground() { return holders() > 0; }
+    // Never sleep, and keep running in the background; stays so until Reset.
+    static void Set();
+    // Back to the system's settings (the start of a run; tests).
+    static void Reset();
+    static int sleepTimeout();
+    static bool runInBackground();
 };
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include "base/Compress.h"
 #include "engine/core/Log.h"
 #include "engine/network/HostConnectionLimit.h"
-#include "platform/KeepAwake.h"
 #include "resources/bundles/AssetBundleCommon.h"
 
 AssetBundleDownloader::AssetBundleDownloader(std::string url, int connectionLimit)
@@ -25,8 +24,6 @@ AssetBundleDownloader::~AssetBundleDownloader() {
     {
         std::lock_guard lock(lock_obj_);
         slots.swap(downloads_);
-        if (keepsAwake_) platform::KeepAwake::Release();
-        keepsAwake_ = false;
     }
 }
 
@@ -48,8 +45,6 @@ bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::stri
         for (auto& s : downloads_) s->busy = false;
         if (!manifest) {
             isDone_ = true;
-            if (keepsAwake_) platform::KeepAwake::Release();
-            keepsAwake_ = false;
             errorCode_ = emErrorCode::ParameterError;
             engine::Debug::LogError("AssetBundleDownloader: Start -> resources_manifest is null");
             return false;
@@ -218,12 +213,6 @@ void AssetBundleDownloader::UpdateStateLocked() {
     // Done only when nothing is pending and nothing is still being handled.
     const bool busy = std::any_of(downloads_.begin(), downloads_.end(), [](const auto& s) { return s->busy; });
     const bool done = pending_.empty() && !busy;
-    // The screen may sleep again before the owner can see the batch done.
-    if (keepsAwake_ == done) {
-        keepsAwake_ = !done;
-        if (keepsAwake_) platform::KeepAwake::Hold();
-        else platform::KeepAwake::Release();
-    }
     isDone_ = done;
 }
 

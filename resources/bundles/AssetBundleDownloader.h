@@ -84,7 +84,6 @@ private:
     std::vector<std::unique_ptr<Slot>> downloads_;
     std::uint64_t generation_ = 0;  // bumps on each Start; callbacks of older runs are ignored
 
-    bool keepsAwake_ = false;  // the screen stays on from Start until the batch is done
     std::atomic<bool> isDone_{false};
     std::atomic<emErrorCode> errorCode_{emErrorCode::None};
     std::atomic<std::int64_t> completedSize_{0};

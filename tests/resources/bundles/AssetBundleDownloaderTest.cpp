@@ -117,8 +117,9 @@ TEST_F(BundleDownloaderTest, EmptyListIsDoneAndNoManifestIsRefused) {
     EXPECT_EQ(d.ErrorCode(), emErrorCode::ParameterError);
 }
 
-TEST_F(BundleDownloaderTest, ScreenStaysAwakeWhileTheBatchRunsAndSleepsAgainAfter) {
+TEST_F(BundleDownloaderTest, ScreenStaysAwakeFromTheFirstTransferOnAndAfterTheBatch) {
     using platform::KeepAwake;
+    KeepAwake::Reset();
     ASSERT_EQ(KeepAwake::sleepTimeout(), KeepAwake::SystemSetting);
     server.Misbehave("/ab/pack_slow", Misbehaviour{.stallAt = 1000});
     AssetBundleDownloader d(server.Url("/ab/"), 1);
@@ -128,8 +129,9 @@ TEST_F(BundleDownloaderTest, ScreenStaysAwakeWhileTheBatchRunsAndSleepsAgainAfte
     EXPECT_TRUE(KeepAwake::runInBackground());
     server.Release();
     ASSERT_TRUE(WaitDone(d));
-    EXPECT_EQ(KeepAwake::sleepTimeout(), KeepAwake::SystemSetting);
-    EXPECT_FALSE(KeepAwake::runInBackground());
+    EXPECT_EQ(KeepAwake::sleepTimeout(), KeepAwake::NeverSleep);
+    EXPECT_TRUE(KeepAwake::runInBackground());
+    KeepAwake::Reset();
 }
 
 }  // namespace
