@@ -13,7 +13,6 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
-#include "gamedata/tables/SuitClothTemplate.h"
 #include "level/LevelObjects.h"
 #include "level/character/BodyChangeHelper.h"
 #include "level/character/FigureChangeHelper.h"
@@ -250,23 +249,9 @@ void CharacterBaseController::ChangeCloth(ClothController& item) {
 
 void CharacterBaseController::ChangeClothBySuitId(int suitId) {
     if (GameLogic::IsWeightLevel()) return;
-    const SuitClothTemplate* suit = SuitClothTemplate::Tem(suitId);
-    if (!suit) {
-        engine::Debug::LogWarning("CharacterBaseController: no SuitClothTemplate row " + std::to_string(suitId));
-        return;
-    }
     // Only what the player's runner visibly puts on counts as a try-on.
     const bool visible = IsPlayer() && !ModeOn();
-    auto ids = CommonHelper::ConvertToStringArray(suit->ClothIds);
-    if (!ids) return;
-    for (const std::string& text : *ids) {
-        int id = 0;
-        try {
-            id = std::stoi(text);
-        } catch (...) {
-            engine::Debug::LogWarning("CharacterBaseController: bad cloth id \"" + text + "\" in suit " + suit->key);
-            continue;
-        }
+    for (int id : level::SuitCloths(suitId, "CharacterBaseController")) {
         const ClothTemplate* cloth = ClothTemplate::Tem(id);
         if (cloth && cloth->GetWay != 0 && visible) GameLogic::TryOnSkinId = suitId;
         if (FigureChangeController) FigureChangeController->ChangeCloth(id, false);
@@ -408,7 +393,8 @@ void CharacterBaseController::OnTriggerEnter(engine::Collider& other) {
         engine::Object::Destroy(&go);
         if (!wind) return;
         RiseTargetY(wind->FlyLocalHeight);
-        GameLogic::ChangeNeedRecover = wind->ChangeNeedRecover;
+        // The flag is about the player's runner: the rival's lifts must not lower or strand it.
+        if (player) GameLogic::ChangeNeedRecover = wind->ChangeNeedRecover;
         if (player) CommonHelper::Vibrate(2);
     } else if (tag == "ClearBuff") {
         engine::Object::Destroy(&go);

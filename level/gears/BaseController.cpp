@@ -98,6 +98,10 @@ engine::Quaternion StepRotation(const engine::Quaternion& from, const engine::Qu
     return glm::normalize(glm::slerp(glm::normalize(from), to / std::sqrt(lengthSq), t));
 }
 
+void TurnToward(engine::Transform* node, const engine::Quaternion& target, float speed) {
+    if (node) node->SetLocalRotation(StepRotation(node->localRotation(), target, engine::Time::deltaTime() * speed));
+}
+
 void SnapRotationYW(engine::Transform* node, const engine::Quaternion& target) {
     if (!node) return;
     engine::Quaternion q = node->localRotation();
