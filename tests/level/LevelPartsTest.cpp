@@ -23,6 +23,7 @@
 #include "level/character/AllSkinChangeController.h"
 #include "level/character/BagController.h"
 #include "level/character/PlayerController.h"
+#include "level/npc/NpcController.h"
 #include "tests/level/LevelTest.h"
 #include "ui/UIManager.h"
 #include "ui/views/FailedView.h"
@@ -116,6 +117,27 @@ TEST_F(DragAimTest, APressInTheTapModeThrowsNothingWhereTheRayMeetsNothing) {
     Step(1, kDt);
     EXPECT_TRUE(Bags().empty());
     EXPECT_TRUE(player->CanShootBall);
+}
+
+// --- winds ---
+
+class WindTest : public LevelTest {};
+
+TEST_F(WindTest, OnlyThePlayersLiftIsRememberedForTheHeavenHellStart) {
+    // A wind that asks to be undone on each lane: the rival meets its wind first.
+    BuildCourse(60, {Pickup("Wind", "CharacterFlyController", {{"FlyLocalHeight", 2}, {"ChangeNeedRecover", true}}, {-1.5f, 0, 3}),
+                     Pickup("Wind", "CharacterFlyController", {{"FlyLocalHeight", 2}, {"ChangeNeedRecover", true}}, {1.5f, 0, 8})});
+    GameLogic::ImmediateStartGame();
+    while (npc->transform()->position().z < 5) Step(1, 0.05f);
+    EXPECT_GT(npc->transform()->position().y, 0.f);  // lifted
+    EXPECT_FALSE(GameLogic::ChangeNeedRecover);
+    while (player->transform()->position().z < 10) Step(1, 0.05f);
+    EXPECT_TRUE(GameLogic::ChangeNeedRecover);
+    // The rival's later lift leaves it as the player's wind set it.
+    Spawn(Pickup("Wind", "CharacterFlyController", {{"FlyLocalHeight", 0}, {"ChangeNeedRecover", false}},
+                 Vector3(-1.5f, 2, npc->transform()->position().z + 1)));
+    StepSeconds(0.5f, 0.05f);
+    EXPECT_TRUE(GameLogic::ChangeNeedRecover);
 }
 
 // --- onlookers ---
