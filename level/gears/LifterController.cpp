@@ -43,8 +43,11 @@ void LifterController::Awake() {
 
 void LifterController::Update() {
     RevealStep();
+    const engine::Vector3 at = transform()->position();
+    // Arrived (within a tenth of a millimetre), it stays put and the physics step leaves it alone.
+    if (glm::distance(at, TargetPos) < 1e-4f) return;
     const float t = std::clamp(engine::Time::deltaTime() * MoveSpeed, 0.f, 1.f);
-    transform()->SetPosition(glm::mix(transform()->position(), TargetPos, t));
+    transform()->SetPosition(glm::mix(at, TargetPos, t));
 }
 
 void LifterController::DoChangeColor() {
