@@ -49,6 +49,13 @@ GameObject* CharacterBaseController::FindChildObject(const std::string& path) co
     return t ? t->gameObject() : nullptr;
 }
 
+void CharacterBaseController::FindHandBag(const char* tag) {
+    if (!GameLogic::IsWeightLevel()) return;
+    HandBag = GameObject::FindWithTag(tag);
+    if (!HandBag) engine::Debug::LogWarning(std::string(IsPlayer() ? "PlayerController" : "NpcController") + ": no object tagged " + tag);
+    SetHandBagVisible(false);
+}
+
 void CharacterBaseController::Awake() {
     Model = FindChild("Model");
     if (GameLogic::IsWeightLevel()) {

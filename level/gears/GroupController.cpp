@@ -36,22 +36,16 @@ void ShowFood(engine::Transform* shown, engine::Transform* hidden) {
 }
 }  // namespace
 
+void GroupController::ShowGood(bool good) {
+    SetMarks(GreenNode, RedNode, good);
+    if (good) ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
+    else ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
+}
+
 void GroupController::DoChangeColor() {
-    if (State == MarkState::Harmful) {
-        SetMarks(GreenNode, RedNode, false);
-        ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
-    } else if (State == MarkState::Beneficial) {
-        SetMarks(GreenNode, RedNode, true);
-        ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
-    }
+    if (State == MarkState::Harmful || State == MarkState::Beneficial) ShowGood(State == MarkState::Beneficial);
 }
 
 void GroupController::DoChangeColorOverturn() {
-    if (State == MarkState::Harmful) {
-        SetMarks(GreenNode, RedNode, true);
-        ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
-    } else if (State == MarkState::Beneficial) {
-        SetMarks(GreenNode, RedNode, false);
-        ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
-    }
+    if (State == MarkState::Harmful || State == MarkState::Beneficial) ShowGood(State == MarkState::Harmful);
 }

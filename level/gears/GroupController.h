@@ -22,4 +22,8 @@ public:
     void Awake() override;
     void DoChangeColor() override;
     void DoChangeColorOverturn() override;
+
+private:
+    // Marks and food of the good (or the bad) state, with the eat effect over the food shown.
+    void ShowGood(bool good);
 };
