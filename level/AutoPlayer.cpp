@@ -130,8 +130,8 @@ bool AutoPlayer::RecentlyThrownAt(const BaseController* gear) const {
 
 namespace {
 // Whether a bag still on its first flight is heading at the point (it passes within reach).
-bool BagHeadingAt(const engine::Vector3& point) {
-    for (BagController* bag : engine::GameObject::FindObjectsOfType<BagController>()) {
+bool BagHeadingAt(const std::vector<BagController*>& bags, const engine::Vector3& point) {
+    for (BagController* bag : bags) {
         if (bag->GetHaveCollision() || !bag->BallBody) continue;
         const engine::Vector3 v = bag->BallBody->velocity();
         const float speedSq = glm::dot(v, v);
@@ -205,12 +205,15 @@ void AutoPlayer::PlayLevel() {
             tapAt(guide->TargetNode->position());
         return;
     }
-    for (BaseController* target : Candidates(player->transform()->position().z)) {
+    const std::vector<BaseController*> candidates = Candidates(player->transform()->position().z);
+    if (candidates.empty()) return;
+    const std::vector<BagController*> bags = engine::GameObject::FindObjectsOfType<BagController>();
+    for (BaseController* target : candidates) {
         const engine::Vector3 at = target->transform()->position();
         // A second bag on a gear flips it back: one already on its way (the rival's) is left
         // to land, and to lose, the gear the rival is about to throw at (it wants the same)
         // is left to it.
-        if (BagHeadingAt(at) || (goal == Goal::Lose && RivalAboutToHit(at))) continue;
+        if (BagHeadingAt(bags, at) || (goal == Goal::Lose && RivalAboutToHit(at))) continue;
         // Tapped where the camera sees it, the ray must meet this gear and not one in front.
         const engine::Vector3 screen = camera->WorldToScreenPoint(at);
         if (screen.z <= 0) continue;
