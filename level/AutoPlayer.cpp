@@ -149,6 +149,9 @@ bool AutoPlayer::RivalAboutToHit(const engine::Vector3& at) const {
     if (!rival || !rival->Machine || !rival->Machine->CurrentState) return false;
     auto* scanning = dynamic_cast<CheckThrowState*>(rival->Machine->CurrentState);
     if (!scanning) return false;  // cooling down: it will not throw in time
+    // Its next ordinary throw is the likely miss of its hit-rate cycle.
+    const auto& rates = rival->HitRateList;
+    if (!rates.empty() && rates[static_cast<std::size_t>(rival->CurrentShootCount) % rates.size()] != 1) return false;
     // Its next scan must still find the gear far enough ahead.
     const float ahead = at.z - rival->transform()->position().z;
     if (ahead < ConstantDefine::MidSideIgnoreCheckZ + rival->CurrentSpeed * scanning->UpdateTime) return false;
