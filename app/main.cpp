@@ -157,9 +157,13 @@ public:
             TARVI::QZNative* bridge = TARVI::QZNative::Instance();
             if (bridge && !bridge->s_started) bridge->Start(Common::PACKAGE_NAME);
             AutoPlayer::LoadLevel(options_.level > 0 ? static_cast<int>(options_.level) : PlayerData::CurrentLevelIndex());
+            // Whatever the start-up's own scene saw before counts for nothing.
+            player_->outcome = AutoPlayer::Outcome::None;
+            level_ = PlayerData::CurrentLevelIndex();
         }
-        if (level_ == 0 && GameLogic::GameToStart) level_ = PlayerData::CurrentLevelIndex();  // before a win moves it on
-        if (player_->outcome != AutoPlayer::Outcome::None) {
+        const bool waiting = options_.level > 0 && !loaded_;  // for the level asked
+        if (!waiting && level_ == 0 && GameLogic::GameToStart) level_ = PlayerData::CurrentLevelIndex();  // before a win moves it on
+        if (!waiting && player_->outcome != AutoPlayer::Outcome::None) {
             const bool won = player_->outcome == AutoPlayer::Outcome::Won;
             std::printf("autoplay: level %d %s\n", level_, won ? "won" : "lost");
             exitCode = won == (options_.autoplay == "win") ? 0 : 1;
@@ -180,7 +184,7 @@ private:
     engine::Ref<AutoPlayer> player_;
     bool loaded_ = false;
     float elapsed_ = 0;
-    int level_ = 0;  // the level played
+    int level_ = 0;  // the level played (read when it is loaded, before a win moves it on)
 };
 
 // Whether the loading bar has been up and is gone, with no fade still running.

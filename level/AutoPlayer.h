@@ -1,10 +1,11 @@
 #pragma once
 // A scripted player for headless runs (the tests and the executable's --autoplay mode): it
-// presses the start screen's button, confirms the heaven/hell choice, taps at the player's
-// bad gears ahead while the level runs, and in the last frames before the destination
-// settles the outcome it was asked for by moving both runners' values to the ends of their
-// range. Everything
-// it does goes through input and the level's own operations, frame by frame.
+// presses the start screen's button, confirms the heaven/hell choice and then plays the
+// level the way a user does, with taps injected into the engine's input: it throws bags at
+// the gears whose hit brings good things into the player's lane or bad things into the
+// rival's (or, to lose, the other way round). The runners keep to their lanes, so the gears
+// are how a player chooses what reaches it; the rival plays by its own AI and the level's
+// own finish decides the result.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 
 class PlayerController;
 class NpcController;
-class NoncentralBaseController;
+class GearBaseController;
+class BaseController;
 
 class AutoPlayer : public engine::Component {
 public:
@@ -26,23 +28,42 @@ public:
 
     Goal goal = Goal::Win;
     Outcome outcome = Outcome::None;
-    float tapInterval = 0.5f;  // seconds between taps at gears
+    // How far ahead of the player's runner (in z) a gear is worth a throw.
+    float nearestAhead = 3.f;
+    float farthestAhead = 30.f;
+    // Seconds a gear is left alone after a throw at it, so the bag in flight lands before
+    // the gear is judged again (a second bag would flip it back).
+    float rethrowDelay = 1.2f;
 
     // A persistent scripted player with the goal; the current one when it exists.
     static AutoPlayer* Create(Goal goal);
     // Loads the level of the index from its start screen, as the loading bar would.
     static void LoadLevel(int index);
+    // Whether a hit on the gear, as it stands now, serves the goal.
+    static bool WorthAThrow(const BaseController& gear, Goal goal);
 
     void Update() override;
 
 private:
+    struct Thrown {
+        engine::Ref<BaseController> gear;
+        float at = 0;  // level time of the throw, seconds
+    };
+
     void Click(const engine::Vector2& screenPoint);
     bool ClickNode(engine::Transform* node);
     void PlayLevel();
+    // The gears worth a throw now, nearest first.
+    std::vector<BaseController*> Candidates(float z) const;
+    bool RecentlyThrownAt(const BaseController* gear) const;
+    // The rival is scanning and will throw at the gear at the point before it passes.
+    bool RivalAboutToHit(const engine::Vector3& at) const;
+
     engine::Ref<PlayerController> player_;  // of the level being played
-    engine::Ref<NpcController> npc_;
-    std::vector<engine::Ref<NoncentralBaseController>> gears_;
+    engine::Ref<NpcController> rival_;
+    std::vector<engine::Ref<BaseController>> gears_;
+    std::vector<Thrown> thrown_;
     bool releasePending_ = false;
     engine::Vector2 pressedAt_{0, 0};
-    float sinceTap_ = 0;
+    float levelTime_ = 0;
 };

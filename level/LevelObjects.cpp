@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "gamedata/CommonHelper.h"
+#include "gamedata/tables/SuitClothTemplate.h"
 
 namespace level {
 
@@ -35,6 +37,29 @@ void SetVisible(engine::GameObject* obj, bool visible) {
 
 void SetVisible(engine::Transform* t, bool visible) {
     if (t) t->gameObject()->SetActive(visible);
+}
+
+std::vector<int> SuitCloths(int suitId, const char* who) {
+    std::vector<int> ids;
+    const SuitClothTemplate* suit = SuitClothTemplate::Tem(suitId);
+    if (!suit) {
+        engine::Debug::LogWarning(std::string(who) + ": no SuitClothTemplate row " + std::to_string(suitId));
+        return ids;
+    }
+    if (auto parts = CommonHelper::ConvertToStringArray(suit->ClothIds)) {
+        for (const auto& p : *parts) {
+            try {
+                ids.push_back(std::stoi(p));
+            } catch (...) {
+                engine::Debug::LogWarning(std::string(who) + ": bad cloth id \"" + p + "\" in suit " + suit->key);
+            }
+        }
+    }
+    return ids;
+}
+
+int SuitShownCloth(const std::vector<int>& clothIds) {
+    return clothIds.size() > 1 ? clothIds[1] : (clothIds.empty() ? -1 : clothIds[0]);
 }
 
 }  // namespace level

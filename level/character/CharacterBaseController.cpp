@@ -13,7 +13,6 @@
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
-#include "gamedata/tables/SuitClothTemplate.h"
 #include "level/LevelObjects.h"
 #include "level/character/BodyChangeHelper.h"
 #include "level/character/FigureChangeHelper.h"
@@ -48,6 +47,13 @@ Transform* CharacterBaseController::FindChild(const std::string& path) const {
 GameObject* CharacterBaseController::FindChildObject(const std::string& path) const {
     Transform* t = FindChild(path);
     return t ? t->gameObject() : nullptr;
+}
+
+void CharacterBaseController::FindHandBag(const char* tag) {
+    if (!GameLogic::IsWeightLevel()) return;
+    HandBag = GameObject::FindWithTag(tag);
+    if (!HandBag) engine::Debug::LogWarning(std::string(IsPlayer() ? "PlayerController" : "NpcController") + ": no object tagged " + tag);
+    SetHandBagVisible(false);
 }
 
 void CharacterBaseController::Awake() {
@@ -250,23 +256,9 @@ void CharacterBaseController::ChangeCloth(ClothController& item) {
 
 void CharacterBaseController::ChangeClothBySuitId(int suitId) {
     if (GameLogic::IsWeightLevel()) return;
-    const SuitClothTemplate* suit = SuitClothTemplate::Tem(suitId);
-    if (!suit) {
-        engine::Debug::LogWarning("CharacterBaseController: no SuitClothTemplate row " + std::to_string(suitId));
-        return;
-    }
     // Only what the player's runner visibly puts on counts as a try-on.
     const bool visible = IsPlayer() && !ModeOn();
-    auto ids = CommonHelper::ConvertToStringArray(suit->ClothIds);
-    if (!ids) return;
-    for (const std::string& text : *ids) {
-        int id = 0;
-        try {
-            id = std::stoi(text);
-        } catch (...) {
-            engine::Debug::LogWarning("CharacterBaseController: bad cloth id \"" + text + "\" in suit " + suit->key);
-            continue;
-        }
+    for (int id : level::SuitCloths(suitId, "CharacterBaseController")) {
         const ClothTemplate* cloth = ClothTemplate::Tem(id);
         if (cloth && cloth->GetWay != 0 && visible) GameLogic::TryOnSkinId = suitId;
         if (FigureChangeController) FigureChangeController->ChangeCloth(id, false);
@@ -408,7 +400,8 @@ void CharacterBaseController::OnTriggerEnter(engine::Collider& other) {
         engine::Object::Destroy(&go);
         if (!wind) return;
         RiseTargetY(wind->FlyLocalHeight);
-        GameLogic::ChangeNeedRecover = wind->ChangeNeedRecover;
+        // The flag is about the player's runner: the rival's lifts must not lower or strand it.
+        if (player) GameLogic::ChangeNeedRecover = wind->ChangeNeedRecover;
         if (player) CommonHelper::Vibrate(2);
     } else if (tag == "ClearBuff") {
         engine::Object::Destroy(&go);

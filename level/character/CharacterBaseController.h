@@ -109,6 +109,9 @@ protected:
     // A child by path, or null with one logged line naming it and the runner.
     engine::Transform* FindChild(const std::string& path) const;
     engine::GameObject* FindChildObject(const std::string& path) const;
+    // Reward and special levels: the hand bag is the scene object with the tag, hidden
+    // until the runner walks (one line when the scene has none).
+    void FindHandBag(const char* tag);
 
 private:
     void HandleBuffPickup(engine::GameObject& other);

@@ -100,11 +100,7 @@ void PlayerController::Awake() {
     }
     EventListenerManager::RegisterEventListener(this, ConstantDefine::CHANGE_LEVEL,
                                                 [this](LevelChangeType type) { OnChangeLevel(type); });
-    if (GameLogic::IsWeightLevel()) {
-        HandBag = engine::GameObject::FindWithTag("PlayerHandBag");
-        if (!HandBag) engine::Debug::LogWarning("PlayerController: no object tagged PlayerHandBag");
-        SetHandBagVisible(false);
-    }
+    FindHandBag("PlayerHandBag");
 }
 
 void PlayerController::Start() {

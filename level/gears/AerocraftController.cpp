@@ -5,11 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
-#include "gamedata/Common.h"
 #include "level/LevelObjects.h"
-#include "level/LevelWindows.h"
 #include "level/items/ClothController.h"
-#include "services/ads/RewardAdsManager.h"
 
 ENGINE_REGISTER_COMPONENT(AerocraftController, FlyBaseController) {
     t.Field("DragPrefab", &AerocraftController::DragPrefab)
@@ -54,21 +51,10 @@ void AerocraftController::Update() {
 }
 
 void AerocraftController::CollisionEnterFunc(const engine::Collision&) {
-    engine::Time::SetTimeScale(0);
-    engine::Ref<AerocraftController> self(this);
-    RewardAdsManager::ShowRewardAds(
-        AdsManager::ERewardVideoType::Level_Aircraft,
-        [self](bool granted) {
-            engine::Time::SetTimeScale(1);
-            if (!granted) {
-                LevelWindows::ShowToast(Common::GetString("ui_error_3"));
-                return;
-            }
-            if (!self) return;
-            if (self->BoxAni) self->BoxAni->SetTrigger("Open");
-            if (auto* own = self->GetComponent<engine::Collider>()) own->SetEnabled(false);
-            self->StartFly = true;
-            self->TargetZ = self->ParentNode->position().z + self->FlyDistance;
-        },
-        [] { engine::Time::SetTimeScale(1); });
+    ShowRewardVideo(AdsManager::ERewardVideoType::Level_Aircraft, [this] {
+        if (BoxAni) BoxAni->SetTrigger("Open");
+        if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
+        StartFly = true;
+        TargetZ = ParentNode->position().z + FlyDistance;
+    });
 }

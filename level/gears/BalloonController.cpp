@@ -1,19 +1,15 @@
 #include "level/gears/BalloonController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/TypeRegistry.h"
-#include "gamedata/Common.h"
 #include "gamedata/CommonHelper.h"
 #include "gamedata/ConstantDefine.h"
 #include "gamedata/EventListenerManager.h"
 #include "gamedata/PreloadResourceData.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "level/LevelObjects.h"
-#include "level/LevelWindows.h"
 #include "level/gears/BalloonItemController.h"
-#include "services/ads/RewardAdsManager.h"
 #include "services/tracking/CopperHearthHelper.h"
 
 ENGINE_REGISTER_COMPONENT(BalloonController, FlyBaseController) { t.Field("Height", &BalloonController::Height); }
@@ -41,9 +37,12 @@ void BalloonController::CreateOffer() {
         return;
     }
     CurrentId = id;
-    const ClothTemplate* row = ClothTemplate::Tem(id);
+    // The picker answers with a suit; the balloon carries the suit's cloth, as the
+    // exchange gear's offer does.
+    const int clothId = level::SuitShownCloth(level::SuitCloths(id, "BalloonController"));
+    const ClothTemplate* row = ClothTemplate::Tem(clothId);
     if (!row) {
-        engine::Debug::LogError("ClothTemplate配置表不存在ID为" + std::to_string(id) + "的数据！！！！");
+        engine::Debug::LogError("ClothTemplate配置表不存在ID为" + std::to_string(clothId) + "的数据！！！！");
         engine::Object::Destroy(ParentNode->gameObject());
         return;
     }
@@ -56,24 +55,13 @@ void BalloonController::CreateOffer() {
 }
 
 void BalloonController::CollisionEnterFunc(const engine::Collision&) {
-    engine::Time::SetTimeScale(0);
-    engine::Ref<BalloonController> self(this);
-    RewardAdsManager::ShowRewardAds(
-        AdsManager::ERewardVideoType::Level_Balloon,
-        [self](bool granted) {
-            engine::Time::SetTimeScale(1);
-            if (!granted) {
-                LevelWindows::ShowToast(Common::GetString("ui_error_3"));
-                return;
-            }
-            if (!self) return;
-            level::SpawnAt(PreloadResourceData::BalloonBrokenPrefab, self->transform()->position(), "Particles/Effect_Trap_10");
-            if (self->ClothObj) {
-                if (auto* own = self->GetComponent<engine::Collider>()) own->SetEnabled(false);
-                DropItem(self->ClothObj.get(), 12);
-            }
-            engine::Object::Destroy(self->ParentNode->gameObject());
-            CopperHearthHelper::TrackGetSkin(self->CurrentId, static_cast<int>(CopperHearthHelper::GetSkinType::Level_Balloon));
-        },
-        [] { engine::Time::SetTimeScale(1); });
+    ShowRewardVideo(AdsManager::ERewardVideoType::Level_Balloon, [this] {
+        level::SpawnAt(PreloadResourceData::BalloonBrokenPrefab, transform()->position(), "Particles/Effect_Trap_10");
+        if (ClothObj) {
+            if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
+            DropItem(ClothObj.get(), 12);
+        }
+        engine::Object::Destroy(ParentNode->gameObject());
+        CopperHearthHelper::TrackGetSkin(CurrentId, static_cast<int>(CopperHearthHelper::GetSkinType::Level_Balloon));
+    });
 }

@@ -98,6 +98,17 @@ engine::Quaternion StepRotation(const engine::Quaternion& from, const engine::Qu
     return glm::normalize(glm::slerp(glm::normalize(from), to / std::sqrt(lengthSq), t));
 }
 
+void TurnToward(engine::Transform* node, const engine::Quaternion& target, float speed) {
+    if (!node) return;
+    const engine::Quaternion from = node->localRotation();
+    const float lengthSq = glm::dot(target, target);
+    if (lengthSq < 1e-12f) return;  // no target set: stay
+    // At rest (within a fifth of a degree) the node is left alone: every touched transform
+    // is looked at again by the physics step, and most gears stand still most of the time.
+    if (std::abs(glm::dot(glm::normalize(from), target / std::sqrt(lengthSq))) >= 1.f - 1e-6f) return;
+    node->SetLocalRotation(StepRotation(from, target, engine::Time::deltaTime() * speed));
+}
+
 void SnapRotationYW(engine::Transform* node, const engine::Quaternion& target) {
     if (!node) return;
     engine::Quaternion q = node->localRotation();

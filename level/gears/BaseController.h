@@ -90,6 +90,8 @@ void SetMarks(const engine::Ref<engine::GameObject>& green, const engine::Ref<en
 // Moves a rotation toward a target by a fraction; a target of all zeros (no rotation set)
 // keeps the current rotation.
 engine::Quaternion StepRotation(const engine::Quaternion& from, const engine::Quaternion& to, float fraction);
+// Turns a node's local rotation toward a target by frame time x speed (null node: nothing).
+void TurnToward(engine::Transform* node, const engine::Quaternion& target, float speed);
 // Takes the target's y and w at once, x and z kept (normalised).
 void SnapRotationYW(engine::Transform* node, const engine::Quaternion& target);
 // Lets food a gear created fall free: solid collider, gravity, a random spin (layer < 0

@@ -1,21 +1,13 @@
 #include "level/gears/DoorController.h"
 
-#include "engine/core/Time.h"
 #include "engine/scene/TypeRegistry.h"
-#include "gamedata/CommonHelper.h"
 
-ENGINE_REGISTER_COMPONENT(DoorController, NoncentralBaseController) {
-    t.Field("GreenNode", &DoorController::GreenNode)
-        .Field("RedNode", &DoorController::RedNode)
-        .Field("RotSpeed", &DoorController::RotSpeed);
-}
-
+ENGINE_REGISTER_COMPONENT(DoorController, ToggleGearController) { t.Field("RotSpeed", &DoorController::RotSpeed); }
 
 void DoorController::Awake() {
     BaseController::Awake();
     GearType = ::GearType::Door;
-    if (auto* t = FindChild("Green")) GreenNode = t->gameObject();
-    if (auto* t = FindChild("Red")) RedNode = t->gameObject();
+    FindMarks();
     RotNode = FindInParent("DoorNode");
 }
 
@@ -27,15 +19,7 @@ void DoorController::Start() {
 
 void DoorController::Update() {
     RevealStep();
-    if (RotNode) RotNode->SetLocalRotation(StepRotation(RotNode->localRotation(), TargetRot, engine::Time::deltaTime() * RotSpeed));
-}
-
-void DoorController::CollisionEnterFunc(const engine::Collision& collision) {
-    NoncentralBaseController::CollisionEnterFunc(collision);
-    CommonHelper::PlayAudio("hit");
-    Flip();
-    DoChangeColor();
-    CreateHitEffect();
+    TurnToward(RotNode.get(), TargetRot, RotSpeed);
 }
 
 void DoorController::DoChangeColor() {
@@ -47,14 +31,3 @@ void DoorController::DoChangeColor() {
         SetMarks(GreenNode, RedNode, true);
     }
 }
-
-void DoorController::DoChangeColorOverturn() {
-    DoChangeColor();
-    SetMarks(GreenNode, RedNode, State == MarkState::Harmful);
-}
-
-void DoorController::ChangeState() {
-    Flip();
-    DoChangeColor();
-}
-

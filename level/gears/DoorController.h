@@ -1,11 +1,9 @@
 #pragma once
-#include "level/gears/BaseController.h"
+#include "level/gears/ToggleGearController.h"
 
 // A door beside the track that swings open (good) or stays shut (bad).
-class DoorController : public NoncentralBaseController {
+class DoorController : public ToggleGearController {
 public:
-    engine::Ref<engine::GameObject> GreenNode;
-    engine::Ref<engine::GameObject> RedNode;
     engine::Quaternion TargetRot{1, 0, 0, 0};
     float RotSpeed = 7;
     engine::Ref<engine::Transform> RotNode;
@@ -13,9 +11,5 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void CollisionEnterFunc(const engine::Collision& collision) override;
-    void DoChangeColor();
-    void DoChangeColorOverturn();
-    void ChangeMark() { DoChangeColor(); }
-    void ChangeState();
+    void DoChangeColor() override;
 };

@@ -1,35 +1,18 @@
 #include "level/gears/DryerController.h"
 
 #include "engine/scene/TypeRegistry.h"
-#include "gamedata/CommonHelper.h"
 
-ENGINE_REGISTER_COMPONENT(DryerController, NoncentralBaseController) {
-    t.Field("IsSkew", &DryerController::IsSkew).Field("GreenNode", &DryerController::GreenNode).Field("RedNode", &DryerController::RedNode);
-}
+ENGINE_REGISTER_COMPONENT(DryerController, ToggleGearController) { t.Field("IsSkew", &DryerController::IsSkew); }
 
 void DryerController::Awake() {
     BaseController::Awake();
     GearType = ::GearType::Dryer;
-    if (auto* t = FindChild("Green")) GreenNode = t->gameObject();
-    if (auto* t = FindChild("Red")) RedNode = t->gameObject();
+    FindMarks();
     if (auto* t = FindInParent("Trick")) TrickNode = t->gameObject();
 }
 
-void DryerController::CollisionEnterFunc(const engine::Collision& collision) {
-    NoncentralBaseController::CollisionEnterFunc(collision);
-    Flip();
-    ChangeMark();
-    CommonHelper::PlayAudio("hit");
-    CreateHitEffect();
-}
-
-void DryerController::ChangeMark() {
+void DryerController::DoChangeColor() {
     const bool good = State == MarkState::Beneficial;
     SetMarks(GreenNode, RedNode, good);
     if (TrickNode) TrickNode->SetActive(good);
-}
-
-void DryerController::ChangeState() {
-    Flip();
-    ChangeMark();
 }

@@ -1,16 +1,13 @@
 #pragma once
-#include "level/gears/BaseController.h"
+#include "level/gears/ToggleGearController.h"
 
 // A dryer that blows (its trick shown) in the good state.
-class DryerController : public NoncentralBaseController {
+class DryerController : public ToggleGearController {
 public:
     bool IsSkew = false;
-    engine::Ref<engine::GameObject> GreenNode;
-    engine::Ref<engine::GameObject> RedNode;
     engine::Ref<engine::GameObject> TrickNode;
 
     void Awake() override;
-    void CollisionEnterFunc(const engine::Collision& collision) override;
-    void ChangeMark();
-    void ChangeState();
+    // The marks, and the trick shown in the good state.
+    void DoChangeColor() override;
 };

@@ -28,27 +28,6 @@ ENGINE_REGISTER_COMPONENT(ExchangeSideController, GearBaseController) {
 }
 
 namespace {
-// The cloth ids of a suit, in order; empty (after one line) for an unknown suit.
-std::vector<int> SuitCloths(int suitId) {
-    std::vector<int> ids;
-    const SuitClothTemplate* suit = SuitClothTemplate::Tem(suitId);
-    if (!suit) {
-        engine::Debug::LogWarning("ExchangeSideController: no SuitClothTemplate row " + std::to_string(suitId));
-        return ids;
-    }
-    if (auto parts = CommonHelper::ConvertToStringArray(suit->ClothIds)) {
-        for (const auto& p : *parts) {
-            try {
-                ids.push_back(std::stoi(p));
-            } catch (...) {
-            }
-        }
-    }
-    return ids;
-}
-
-int SecondOrFirst(const std::vector<int>& ids) { return ids.size() > 1 ? ids[1] : (ids.empty() ? -1 : ids[0]); }
-
 engine::Transform* ClothPointOf(engine::Transform* hand) { return hand ? hand->Find("ClothPoint") : nullptr; }
 
 float AngleDegrees(const engine::Quaternion& a, const engine::Quaternion& b) {
@@ -132,11 +111,11 @@ void ExchangeSideController::CreateTryOnClothes() {
         Recover();
         return;
     }
-    const std::vector<int> except = SuitCloths(a);
-    const int b = SecondOrFirst(except);
+    const std::vector<int> except = level::SuitCloths(a, "ExchangeSideController");
+    const int b = level::SuitShownCloth(except);
     const int c = CommonHelper::GetNoOwnSkin(false, true, &except);
     CreateClothItem(LeftHand.get(), b);
-    CreateClothItem(RightHand.get(), c == -1 ? b : SecondOrFirst(SuitCloths(c)));
+    CreateClothItem(RightHand.get(), c == -1 ? b : level::SuitShownCloth(level::SuitCloths(c, "ExchangeSideController")));
 }
 
 void ExchangeSideController::CreateTryOnPets() {

@@ -1,8 +1,12 @@
 #include "level/gears/FlyBaseController.h"
 
+#include "engine/core/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "gamedata/Common.h"
 #include "gamedata/ConstantDefine.h"
+#include "level/LevelWindows.h"
+#include "services/ads/RewardAdsManager.h"
 
 ENGINE_REGISTER_COMPONENT(FlyBaseController, BaseController) {
     t.Field("Points", &FlyBaseController::Points).Field("CurrentPointIndex", &FlyBaseController::CurrentPointIndex);
@@ -28,4 +32,20 @@ void FlyBaseController::CheckPlayerDistance() {
         .OnComplete([self = engine::Ref<FlyBaseController>(this)] {
             if (self) self->IsFlyingToNext = false;
         });
+}
+
+void FlyBaseController::ShowRewardVideo(AdsManager::ERewardVideoType type, std::function<void()> onGranted) {
+    engine::Time::SetTimeScale(0);
+    engine::Ref<FlyBaseController> self(this);
+    RewardAdsManager::ShowRewardAds(
+        type,
+        [self, granted = std::move(onGranted)](bool earned) {
+            engine::Time::SetTimeScale(1);
+            if (!earned) {
+                LevelWindows::ShowToast(Common::GetString("ui_error_3"));
+                return;
+            }
+            if (self && granted) granted();
+        },
+        [] { engine::Time::SetTimeScale(1); });
 }

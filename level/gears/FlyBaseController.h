@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "level/gears/BaseController.h"
+#include "services/ads/AdsManager.h"
 
 // Base of the flying reward gears, which keep ahead of the player waypoint by waypoint.
 // Its creation removes the gear's parent: no flying gear ever takes part in play.
@@ -14,4 +16,10 @@ public:
 
     void Awake() override;
     virtual void CheckPlayerDistance();
+
+protected:
+    // A hit's offer: the game stands still (time scale 0) while a rewarded video of the type
+    // plays; every answer lets it run again, a reward not earned shows the failure toast,
+    // and an earned one runs onGranted while the gear still exists.
+    void ShowRewardVideo(AdsManager::ERewardVideoType type, std::function<void()> onGranted);
 };

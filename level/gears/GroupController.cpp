@@ -1,19 +1,16 @@
 #include "level/gears/GroupController.h"
 
 #include "engine/scene/TypeRegistry.h"
-#include "gamedata/CommonHelper.h"
 #include "gamedata/PreloadResourceData.h"
 #include "level/LevelObjects.h"
 
-ENGINE_REGISTER_COMPONENT(GroupController, NoncentralBaseController) {
+ENGINE_REGISTER_COMPONENT(GroupController, ToggleGearController) {
     t.Field("Count", &GroupController::Count)
         .Field("BeneficialFoodPrefab", &GroupController::BeneficialFoodPrefab)
         .Field("HarmfulFoodPrefab", &GroupController::HarmfulFoodPrefab)
         .Field("RotOffsetY", &GroupController::RotOffsetY)
         .Field("IsSkew", &GroupController::IsSkew)
-        .Field("IsShowEffect", &GroupController::IsShowEffect)
-        .Field("GreenNode", &GroupController::GreenNode)
-        .Field("RedNode", &GroupController::RedNode);
+        .Field("IsShowEffect", &GroupController::IsShowEffect);
 }
 
 void GroupController::Awake() {
@@ -24,16 +21,7 @@ void GroupController::Awake() {
     HarmfulFoodNode = FindInParent("FoodNode/HarmfulFood");
     BlanketNode = FindInParent("BlanketNode");
     CarpetNode = FindInParent("Carpet");
-    if (auto* t = FindChild("Green")) GreenNode = t->gameObject();
-    if (auto* t = FindChild("Red")) RedNode = t->gameObject();
-}
-
-void GroupController::CollisionEnterFunc(const engine::Collision& collision) {
-    NoncentralBaseController::CollisionEnterFunc(collision);
-    Flip();
-    DoChangeColor();
-    CommonHelper::PlayAudio("hit");
-    CreateHitEffect();
+    FindMarks();
 }
 
 namespace {
@@ -48,27 +36,16 @@ void ShowFood(engine::Transform* shown, engine::Transform* hidden) {
 }
 }  // namespace
 
+void GroupController::ShowGood(bool good) {
+    SetMarks(GreenNode, RedNode, good);
+    if (good) ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
+    else ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
+}
+
 void GroupController::DoChangeColor() {
-    if (State == MarkState::Harmful) {
-        SetMarks(GreenNode, RedNode, false);
-        ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
-    } else if (State == MarkState::Beneficial) {
-        SetMarks(GreenNode, RedNode, true);
-        ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
-    }
+    if (State == MarkState::Harmful || State == MarkState::Beneficial) ShowGood(State == MarkState::Beneficial);
 }
 
 void GroupController::DoChangeColorOverturn() {
-    if (State == MarkState::Harmful) {
-        SetMarks(GreenNode, RedNode, true);
-        ShowFood(BeneficialFoodNode.get(), HarmfulFoodNode.get());
-    } else if (State == MarkState::Beneficial) {
-        SetMarks(GreenNode, RedNode, false);
-        ShowFood(HarmfulFoodNode.get(), BeneficialFoodNode.get());
-    }
-}
-
-void GroupController::ChangeState() {
-    Flip();
-    DoChangeColor();
+    if (State == MarkState::Harmful || State == MarkState::Beneficial) ShowGood(State == MarkState::Harmful);
 }

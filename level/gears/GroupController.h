@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "engine/scene/Prefab.h"
-#include "level/gears/BaseController.h"
+#include "level/gears/ToggleGearController.h"
 
 // A carpet that swaps its good food for bad and back on a hit.
-class GroupController : public NoncentralBaseController {
+class GroupController : public ToggleGearController {
 public:
     int Count = 1;
     std::shared_ptr<engine::Prefab> BeneficialFoodPrefab;
@@ -18,13 +18,12 @@ public:
     engine::Ref<engine::Transform> BlanketNode;
     engine::Ref<engine::Transform> BeneficialFoodNode;
     engine::Ref<engine::Transform> HarmfulFoodNode;
-    engine::Ref<engine::GameObject> GreenNode;
-    engine::Ref<engine::GameObject> RedNode;
 
     void Awake() override;
-    void CollisionEnterFunc(const engine::Collision& collision) override;
-    void DoChangeColor();
-    void DoChangeColorOverturn();
-    void ChangeMark() { DoChangeColor(); }
-    void ChangeState();
+    void DoChangeColor() override;
+    void DoChangeColorOverturn() override;
+
+private:
+    // Marks and food of the good (or the bad) state, with the eat effect over the food shown.
+    void ShowGood(bool good);
 };

@@ -2,14 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/TypeRegistry.h"
-#include "gamedata/CommonHelper.h"
 #include "level/items/ItemBaseController.h"
 
-ENGINE_REGISTER_COMPONENT(LifterController, NoncentralBaseController) {
-    t.Field("FoodPrefab", &LifterController::FoodPrefab)
-        .Field("GreenNode", &LifterController::GreenNode)
-        .Field("RedNode", &LifterController::RedNode)
-        .Field("MoveSpeed", &LifterController::MoveSpeed);
+ENGINE_REGISTER_COMPONENT(LifterController, ToggleGearController) {
+    t.Field("FoodPrefab", &LifterController::FoodPrefab).Field("MoveSpeed", &LifterController::MoveSpeed);
 }
 
 namespace {
@@ -36,8 +32,7 @@ float FoodChange(const engine::Prefab* prefab) {
 void LifterController::Awake() {
     BaseController::Awake();
     GearType = ::GearType::Lifter;
-    if (auto* t = FindChild("Green")) GreenNode = t->gameObject();
-    if (auto* t = FindChild("Red")) RedNode = t->gameObject();
+    FindMarks();
     UpPos = FindInParent("UpPos");
     DownPos = FindInParent("DownPos");
     IsGoodItem = FoodChange(FoodPrefab.get()) >= 0;
@@ -48,16 +43,11 @@ void LifterController::Awake() {
 
 void LifterController::Update() {
     RevealStep();
+    const engine::Vector3 at = transform()->position();
+    // Arrived (within a tenth of a millimetre), it stays put and the physics step leaves it alone.
+    if (glm::distance(at, TargetPos) < 1e-4f) return;
     const float t = std::clamp(engine::Time::deltaTime() * MoveSpeed, 0.f, 1.f);
-    transform()->SetPosition(glm::mix(transform()->position(), TargetPos, t));
-}
-
-void LifterController::CollisionEnterFunc(const engine::Collision& collision) {
-    NoncentralBaseController::CollisionEnterFunc(collision);
-    CommonHelper::PlayAudio("hit");
-    Flip();
-    DoChangeColor();
-    CreateHitEffect();
+    transform()->SetPosition(glm::mix(at, TargetPos, t));
 }
 
 void LifterController::DoChangeColor() {
@@ -70,14 +60,4 @@ void LifterController::DoChangeColor() {
         if (engine::Transform* to = IsGoodItem ? down : up) TargetPos.y = to->position().y;
         SetMarks(GreenNode, RedNode, true);
     }
-}
-
-void LifterController::DoChangeColorOverturn() {
-    DoChangeColor();
-    SetMarks(GreenNode, RedNode, State == MarkState::Harmful);
-}
-
-void LifterController::ChangeState() {
-    Flip();
-    DoChangeColor();
 }

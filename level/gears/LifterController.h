@@ -2,15 +2,13 @@
 #include <memory>
 
 #include "engine/scene/Prefab.h"
-#include "level/gears/BaseController.h"
+#include "level/gears/ToggleGearController.h"
 
 // A lifter carrying a food item: the good state brings good food down to the runner and
 // lifts bad food away.
-class LifterController : public NoncentralBaseController {
+class LifterController : public ToggleGearController {
 public:
     std::shared_ptr<engine::Prefab> FoodPrefab;
-    engine::Ref<engine::GameObject> GreenNode;
-    engine::Ref<engine::GameObject> RedNode;
     engine::Ref<engine::Transform> UpPos;
     engine::Ref<engine::Transform> DownPos;
     engine::Vector3 TargetPos{0, 0, 0};
@@ -19,9 +17,5 @@ public:
 
     void Awake() override;
     void Update() override;
-    void CollisionEnterFunc(const engine::Collision& collision) override;
-    void DoChangeColor();
-    void DoChangeColorOverturn();
-    void ChangeMark() { DoChangeColor(); }
-    void ChangeState();
+    void DoChangeColor() override;
 };

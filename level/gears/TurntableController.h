@@ -2,25 +2,20 @@
 #include <memory>
 
 #include "engine/scene/Prefab.h"
-#include "level/gears/BaseController.h"
+#include "level/gears/SwingGearController.h"
 
 // A turntable holding food that turns to the other side on a hit; its state says whether
 // the food is good, its side who gets it.
-class TurntableController : public NoncentralBaseController {
+class TurntableController : public SwingGearController {
 public:
     std::shared_ptr<engine::Prefab> FoodPrefab;
     float RotOffsetY = 0;
     bool IsShowEffect = false;
-    engine::Ref<engine::Transform> RotNode;
     engine::Ref<engine::Transform> FoodNode;
-    engine::Ref<engine::GameObject> GreenNode;
-    engine::Ref<engine::GameObject> RedNode;
-    engine::Quaternion TargetRot{1, 0, 0, 0};
-    float RotSpeed = 7;
 
+    TurntableController() { TargetRot = engine::Quaternion(1, 0, 0, 0); }
     void Awake() override;
-    void Update() override;
-    void CollisionEnterFunc(const engine::Collision& collision) override;
-    void ChangeState();
-    void ChangeMark();
+    void ChangeState() override;
+    // The marks: green when the food is good for the player where it stands now.
+    void DoChangeColor() override;
 };

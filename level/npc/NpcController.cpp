@@ -32,11 +32,7 @@ void NpcController::Awake() {
     Machine->AddState(std::make_shared<ThrowBallState>(this));
     ShootOrigin = FindChild("ShootOrigin");
     RandomDirNode = FindChild("RandomDir");
-    if (GameLogic::IsWeightLevel()) {
-        HandBag = engine::GameObject::FindWithTag("NpcHandBag");
-        if (!HandBag) engine::Debug::LogWarning("NpcController: no object tagged NpcHandBag");
-        SetHandBagVisible(false);
-    }
+    FindHandBag("NpcHandBag");
 }
 
 void NpcController::Start() {

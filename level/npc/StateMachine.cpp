@@ -33,41 +33,25 @@ void StateMachine::Update() {
     if (CurrentState) CurrentState->OnUpdate({});
 }
 
-CheckCooldownState::CheckCooldownState(NpcController* owner) {
-    Owner = owner;
-    PlayerState = ::PlayerState::CheckCooldown;
+bool TimedState::Elapsed(float interval) {
+    CurrentTime += engine::Time::deltaTime();
+    if (interval > CurrentTime) return false;
+    CurrentTime = 0;
+    return true;
 }
-
-void CheckCooldownState::OnEnter(const engine::Args&) { CurrentTime = 0; }
 
 void CheckCooldownState::OnUpdate(const engine::Args&) {
-    CurrentTime += engine::Time::deltaTime();
-    if (CooldownTime <= CurrentTime) {
-        CurrentTime = 0;
-        Machine->ChangeState(::PlayerState::CheckThrow);
-    }
+    if (Elapsed(CooldownTime)) Machine->ChangeState(::PlayerState::CheckThrow);
 }
 
-CheckThrowState::CheckThrowState(NpcController* owner) {
-    Owner = owner;
-    PlayerState = ::PlayerState::CheckThrow;
-}
-
-void CheckThrowState::OnEnter(const engine::Args&) {
-    CurrentTime = 0;
+void CheckThrowState::OnEnter(const engine::Args& args) {
+    TimedState::OnEnter(args);
     if (GameLogic::IsWeightLevel() && Owner->GetBuffCount() == 0) Owner->SetHandBagVisible(true);
 }
 
 void CheckThrowState::OnUpdate(const engine::Args&) {
-    CurrentTime += engine::Time::deltaTime();
-    if (UpdateTime > CurrentTime) return;
-    CurrentTime = 0;
+    if (!Elapsed(UpdateTime)) return;
     if (auto target = Owner->FindTarget()) Machine->ChangeState(::PlayerState::ThrowBall, engine::Args::Of(*target));
-}
-
-ThrowBallState::ThrowBallState(NpcController* owner) {
-    Owner = owner;
-    PlayerState = ::PlayerState::ThrowBall;
 }
 
 void ThrowBallState::OnEnter(const engine::Args& args) {

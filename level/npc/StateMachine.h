@@ -19,7 +19,22 @@ public:
 
     virtual void OnEnter(const engine::Args& args) = 0;
     virtual void OnUpdate(const engine::Args& args) = 0;
-    virtual void OnExit(const engine::Args& args) = 0;
+    virtual void OnExit(const engine::Args&) {}
+
+protected:
+    StateBase(NpcController* owner, ::PlayerState state) : PlayerState(state), Owner(owner) {}
+};
+
+// A state that waits: CurrentTime counts the scaled seconds since entry or the last lap.
+class TimedState : public StateBase {
+public:
+    float CurrentTime = 0;
+    void OnEnter(const engine::Args&) override { CurrentTime = 0; }
+
+protected:
+    using StateBase::StateBase;
+    // Adds the frame time; true (and the count starts again) once interval has passed.
+    bool Elapsed(float interval);
 };
 
 class StateMachine {
@@ -35,32 +50,26 @@ public:
 };
 
 // Waits out the cooldown after a throw.
-class CheckCooldownState : public StateBase {
+class CheckCooldownState : public TimedState {
 public:
-    explicit CheckCooldownState(NpcController* owner);
+    explicit CheckCooldownState(NpcController* owner) : TimedState(owner, ::PlayerState::CheckCooldown) {}
     float CooldownTime = 1;  // seconds
-    float CurrentTime = 0;
-    void OnEnter(const engine::Args& args) override;
     void OnUpdate(const engine::Args& args) override;
-    void OnExit(const engine::Args&) override {}
 };
 
 // Scans for a worthwhile gear every UpdateTime seconds.
-class CheckThrowState : public StateBase {
+class CheckThrowState : public TimedState {
 public:
-    explicit CheckThrowState(NpcController* owner);
+    explicit CheckThrowState(NpcController* owner) : TimedState(owner, ::PlayerState::CheckThrow) {}
     float UpdateTime = 0.5f;  // seconds
-    float CurrentTime = 0;
     void OnEnter(const engine::Args& args) override;
     void OnUpdate(const engine::Args& args) override;
-    void OnExit(const engine::Args&) override {}
 };
 
 // Throws at the target handed in args[0] and goes back to the cooldown.
 class ThrowBallState : public StateBase {
 public:
-    explicit ThrowBallState(NpcController* owner);
+    explicit ThrowBallState(NpcController* owner) : StateBase(owner, ::PlayerState::ThrowBall) {}
     void OnEnter(const engine::Args& args) override;
     void OnUpdate(const engine::Args&) override {}
-    void OnExit(const engine::Args&) override {}
 };

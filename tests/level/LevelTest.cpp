@@ -57,6 +57,7 @@ void LevelTest::SetUp() {
     ScenesApiManager::IsInit = false;
     ScenesApiManager::Instance = nullptr;
     PlayerData::change_body_normal_level = PlayerData::change_body_normal_level_win = false;
+    PlayerData::parabola_open = false;
     PlayerData::Init();
 
     // The catalogue from small templates instead of the packaged ones.
@@ -111,6 +112,14 @@ Json LevelTest::Runner(bool player, float x) {
         Comp(camera, "Camera");
         Child(r, camera);
         Child(r, Obj("NormalHeartChange", {0, 2, 0}));
+        // The drag-aim arc: its control point, the hit marker and the dots.
+        Json parabola = Obj("ParabolaNode", {0, 2, 0});
+        Child(parabola, Obj("ParabolaControllerPoint", {0, 1.5f, 6}));
+        Child(parabola, Obj("HitTarget"));
+        Json dots = Obj("PointList");
+        for (int i = 0; i < 6; ++i) Child(dots, Obj("Dot" + std::to_string(i)));
+        Child(parabola, dots);
+        Child(r, parabola);
         Child(r, Obj("ClickScreenShootPos", {0, 2, 0.5f}));
     }
     return r;
