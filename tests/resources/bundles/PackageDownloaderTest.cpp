@@ -89,7 +89,9 @@ TEST_F(PackageDownloaderTest, EveryMisbehaviourEndsTheTaskFailedAndARetryResumes
         const auto headers = server.RequestHeaders("/cdn/AssetBundle/mainapp_ui");
         const bool ranged = std::any_of(headers.begin() + static_cast<std::ptrdiff_t>(before), headers.end(),
                                         [&](const httplib::Headers& h) { return h.count("Range") > 0; });
-        if (resumes) EXPECT_TRUE(ranged);
+        if (resumes) {
+            EXPECT_TRUE(ranged);
+        }
         EXPECT_EQ(testsupport::ReadAll(InstalledDir() / "mainapp_ui"), ui);
         fs::remove(InstalledDir() / "mainapp_ui");
     }
