@@ -115,6 +115,22 @@ std::string Iso8601(std::int64_t unixSeconds) {
     return buf;
 }
 
+// Calls visit(key, value) for each entry of a dictionary node, in the list's order.
+template <class Visit>
+void ForEachDictItem(plist_t dict, Visit visit) {
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    while (true) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &key, &value);
+        if (value) visit(key, value);
+        std::free(key);
+        if (!value) break;
+    }
+    std::free(it);
+}
+
 // Deeper nesting than this is refused: the conversion recurses once per level.
 constexpr int kMaxPlistDepth = 256;
 
@@ -138,44 +154,65 @@ std::string PlistProblem(plist_t root) {
                 for (std::uint32_t i = 0; i < n; ++i) stack.emplace_back(plist_array_get_item(node, i), depth + 1);
                 break;
             }
-            case PLIST_DICT: {
-                plist_dict_iter it = nullptr;
-                plist_dict_new_iter(node, &it);
-                while (true) {
-                    char* key = nullptr;
-                    plist_t value = nullptr;
-                    plist_dict_next_item(node, it, &key, &value);
-                    std::free(key);
-                    if (!value) break;
-                    stack.emplace_back(value, depth + 1);
-                }
-                std::free(it);
+            case PLIST_DICT:
+                ForEachDictItem(node, [&, depth = depth](const char*, plist_t value) { stack.emplace_back(value, depth + 1); });
                 break;
-            }
             default: break;
         }
     }
     return "";
 }
 
+// Big-endian unsigned integer of width bytes at pos; false past the end.
+bool ReadBigEndian(std::string_view bytes, std::uint64_t pos, unsigned width, std::uint64_t& value) {
+    if (width == 0 || width > 8 || pos > bytes.size() || bytes.size() - pos < width) return false;
+    value = 0;
+    for (unsigned i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[pos + i]);
+    return true;
+}
+
+// True when a text object of a binary list (ASCII, UTF-16 or UTF-8; keys are texts too)
+// holds a NUL character. Every object the offset table names is looked at; what does not
+// fit the file is left to the library, which refuses such a file.
+bool BinaryPlistHasNulText(std::string_view bytes) {
+    constexpr std::size_t kHeader = 8, kTrailer = 32;
+    if (bytes.size() < kHeader + kTrailer) return false;
+    const std::uint64_t trailer = bytes.size() - kTrailer;
+    const unsigned offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
+    std::uint64_t count = 0, table = 0;
+    if (!ReadBigEndian(bytes, trailer + 8, 8, count) || !ReadBigEndian(bytes, trailer + 24, 8, table)) return false;
+    if (offsetSize == 0 || offsetSize > 8 || table > trailer || count > (trailer - table) / offsetSize) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t at = 0;
+        if (!ReadBigEndian(bytes, table + i * offsetSize, offsetSize, at) || at >= trailer) continue;
+        const unsigned marker = static_cast<unsigned char>(bytes[at]);
+        const unsigned type = marker >> 4;
+        if (type != 0x5 && type != 0x6 && type != 0x7) continue;
+        std::uint64_t length = marker & 0x0F, start = at + 1;
+        if (length == 0x0F) {
+            // The length follows as an integer object: 0x1n, then 2^n bytes.
+            if (start >= trailer) continue;
+            const unsigned lengthMarker = static_cast<unsigned char>(bytes[start]);
+            if ((lengthMarker >> 4) != 0x1 || (lengthMarker & 0x0F) > 3) continue;
+            const unsigned width = 1u << (lengthMarker & 0x0F);
+            if (!ReadBigEndian(bytes, start + 1, width, length)) continue;
+            start += 1 + width;
+        }
+        const unsigned unit = type == 0x6 ? 2 : 1;
+        if (start > trailer || length > (trailer - start) / unit) continue;
+        const std::string_view text = bytes.substr(start, length * unit);
+        for (std::size_t k = 0; k < text.size(); k += unit) {
+            if (text[k] == '\0' && (unit == 1 || text[k + 1] == '\0')) return true;
+        }
+    }
+    return false;
+}
+
 engine::Json PlistToJson(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
             engine::Json obj = engine::Json::object();
-            plist_dict_iter it = nullptr;
-            plist_dict_new_iter(node, &it);
-            while (true) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, it, &key, &value);
-                if (!value) {
-                    std::free(key);
-                    break;
-                }
-                obj[key ? key : ""] = PlistToJson(value);
-                std::free(key);
-            }
-            std::free(it);
+            ForEachDictItem(node, [&obj](const char* key, plist_t value) { obj[key ? key : ""] = PlistToJson(value); });
             return obj;
         }
         case PLIST_ARRAY: {
@@ -648,7 +685,9 @@ engine::Json FileHelper::ParsePlist(std::string_view bytes) {
 
 std::string FileHelper::PlistBytesProblem(std::string_view bytes) {
     // A NUL byte has no place in XML text, and the library aborts on one inside a text.
-    const bool binary = bytes.starts_with("bplist");
-    if (!binary && bytes.find('\0') != std::string_view::npos) return "a NUL byte in XML text";
-    return "";
+    // The binary form keeps texts by length, and the library silently cuts one at its NUL.
+    if (!bytes.starts_with("bplist")) {
+        return bytes.find('\0') != std::string_view::npos ? "a NUL byte in XML text" : "";
+    }
+    return BinaryPlistHasNulText(bytes) ? "a NUL byte in a binary list's text" : "";
 }

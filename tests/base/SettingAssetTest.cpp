@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/scene/Prefab.h"
 #include "tests/base/LocalServer.h"
+#include "tests/base/StreamingAssetsTest.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
 
@@ -18,17 +19,13 @@ using testsupport::ReadAll;
 using testsupport::WriteAll;
 
 
-class SettingAssetTest : public testsupport::EngineTest {
+class SettingAssetTest : public StreamingAssetsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        streaming = dataDir / "streaming";
-        fs::create_directories(streaming);
-        engine::Application::SetStreamingAssetsPath(streaming);
+        StreamingAssetsTest::SetUp();
         WriteOverlay("{}");
     }
     void WriteOverlay(const std::string& text) { WriteAll(streaming / "settingasset.json", text); }
-    fs::path streaming;
 };
 
 TEST_F(SettingAssetTest, PackagedAssetHoldsTheDefaults) {
