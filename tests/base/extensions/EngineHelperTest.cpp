@@ -157,6 +157,27 @@ TEST_F(EngineHelperTest, FloatingGraphicSnapsToTheNearerEdgeNextFrame) {
     EXPECT_FLOAT_EQ(elem->anchoredPosition().x, -200);
 }
 
+TEST_F(EngineHelperTest, FloatingGraphicDragsByTheCanvasScaleAndStaysPutWithoutACanvas) {
+    engine::Screen::SetResolution(2160, 3840);  // twice the reference resolution
+    for (bool withCanvas : {true, false}) {
+        SCOPED_TRACE(withCanvas);
+        auto* rootGo = engine::GameObject::Create("Root");
+        rootGo->ReplaceTransform<engine::RectTransform>()->SetSizeDelta({400, 800});
+        if (withCanvas) rootGo->AddComponent<engine::Canvas>();
+        auto* elemGo = engine::GameObject::Create("Bubble");
+        auto* elem = elemGo->ReplaceTransform<engine::RectTransform>();
+        elem->SetParent(rootGo->transform(), false);
+        auto* floating = elemGo->AddComponent<FloatingGraphic>();
+        Step(2);  // started and snapped
+        const Vector2 before = elem->anchoredPosition();
+        engine::PointerEventData drag;
+        drag.delta = {40, 20};
+        floating->OnDrag(drag);
+        EXPECT_EQ(elem->anchoredPosition(), withCanvas ? before + Vector2(20, 10) : before);
+        engine::Object::DestroyImmediate(rootGo);
+    }
+}
+
 TEST_F(EngineHelperTest, DebugSwitchFollowsTheSequenceAndResetsOnAWrongTap) {
     engine::Screen::SetResolution(1000, 2000);
     bool state = false;
