@@ -14,9 +14,9 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "tests/base/LocalServer.h"
-#include "tests/base/StreamingAssetsTest.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
+#include "tests/support/StreamingAssetsTest.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include "engine/app/Application.h"
 #include "engine/scene/Prefab.h"
 #include "tests/base/LocalServer.h"
-#include "tests/base/StreamingAssetsTest.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
+#include "tests/support/StreamingAssetsTest.h"
 
 namespace fs = std::filesystem;
 
