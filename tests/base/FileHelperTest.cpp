@@ -317,6 +317,32 @@ std::string Patched(std::string binary, const std::string& from, const std::stri
     return binary;
 }
 
+// A binary list of levels arrays, each holding the next (the last one empty); with loop,
+// the last one holds the first instead.
+std::string NestedBinaryPlist(std::uint32_t levels, bool loop) {
+    std::string bytes = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    auto bigEndian = [&bytes](std::uint64_t v, int width) {
+        for (int i = width - 1; i >= 0; --i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        if (i + 1 < levels || loop) {
+            bytes += '\xA1';
+            bigEndian(i + 1 < levels ? i + 1 : 0, 4);
+        } else {
+            bytes += '\xA0';
+        }
+    }
+    const std::size_t table = bytes.size();
+    for (std::uint32_t o : offsets) bigEndian(o, 4);
+    bytes += std::string(6, '\0') + '\x04' + '\x04';
+    bigEndian(levels, 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return bytes;
+}
+
 TEST_F(FileHelperTest, PropertyListsReadAsXmlOrBinary) {
     WriteAll(streaming / "store" / "conf.plist", XmlPlist());
     engine::Json xml = FileHelper::ReadStreamingAssetsPlist("store/conf.plist");
@@ -344,6 +370,7 @@ TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
     const std::string binary = ToBinaryPlist(
         "<plist version=\"1.0\"><dict><key>Kx</key><string>a</string><key>b</key><string>\xC3\xA9\x31</string></dict></plist>");
     ASSERT_EQ(FileHelper::ParsePlist(binary), engine::Json::parse("{\"Kx\":\"a\",\"b\":\"\xC3\xA9\x31\"}")) << logs.Dump();
+    ASSERT_EQ(FileHelper::ParsePlist(NestedBinaryPlist(256, false)).size(), 1u) << logs.Dump();  // at the bound
     std::string deepest = "<plist version=\"1.0\">";
     for (int i = 0; i < 100000; ++i) deepest += "<array>";
     for (int i = 0; i < 100000; ++i) deepest += "</array>";
@@ -357,6 +384,9 @@ TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
         {"binary NUL in a key", Patched(binary, "Kx", std::string("K\0", 2)), "NUL byte"},
         {"binary NUL in a UTF-16 text", Patched(binary, std::string("\0\xE9\0\x31", 4), std::string("\0\xE9\0\0", 4)),
          "NUL byte"},
+        {"binary deep", NestedBinaryPlist(257, false), "nested deeper"},
+        {"binary deepest", NestedBinaryPlist(100000, false), "nested deeper"},
+        {"binary loop", NestedBinaryPlist(3, true), "holds itself"},
     };
     for (const Case& c : cases) {
         logs.Clear();
