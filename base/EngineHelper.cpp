@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Prefab.h"
@@ -289,4 +291,32 @@ void EngineHelper::SetAllRenderersLayer(engine::GameObject* go, const std::strin
 void EngineHelper::SetShader(engine::GameObject* go, const std::string& shader) {
     if (!go) return;
     for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material.shader = shader;
+}
+
+engine::MeshCollider* EngineHelper::CombineMeshCollidersToTarget(engine::GameObject* target, bool destroyRigidbody) {
+    if (!target) return nullptr;
+    auto combined = std::make_shared<engine::Mesh>();
+    const glm::mat4 toTarget = target->transform()->worldToLocalMatrix();
+    for (engine::MeshCollider* collider : target->GetComponentsInChildren<engine::MeshCollider>()) {
+        if (const std::shared_ptr<engine::Mesh>& mesh = collider->sharedMesh) {
+            const glm::mat4 m = toTarget * collider->transform()->localToWorldMatrix();
+            const auto base = static_cast<std::uint32_t>(combined->positions.size());
+            for (const Vector3& p : mesh->positions) combined->positions.push_back(Vector3(m * glm::vec4(p, 1)));
+            // Indices that leave their own mesh would point into another one: that triangle goes.
+            for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+                const std::uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+                if (std::max({a, b, c}) >= mesh->positions.size()) continue;
+                combined->indices.insert(combined->indices.end(), {base + a, base + b, base + c});
+            }
+        }
+        engine::GameObject* owner = collider->gameObject();
+        engine::Object::Destroy(collider);
+        if (destroyRigidbody) {
+            if (auto* body = owner->GetComponent<engine::Rigidbody>()) engine::Object::Destroy(body);
+        }
+    }
+    combined->RecalculateBounds();
+    auto* result = target->AddComponent<engine::MeshCollider>();
+    result->sharedMesh = std::move(combined);
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scene-object lookups and template copies, 2D geometry, fast math, colour and layer
-// helpers and world bounds. Static members only; main thread (the scene parts).
+// helpers, mesh-collider merging and world bounds. Static members only; main thread (the
+// scene parts).
 #include <array>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -95,4 +97,8 @@ public:
     static void SetAllRenderersLayer(engine::GameObject* go, const std::string& layerName);
     // The object's renderer materials and those of all descendants get the shader.
     static void SetShader(engine::GameObject* go, const std::string& shader);
+    // One mesh collider on target whose mesh holds the triangles of every mesh collider on
+    // target and its active children, in target's space; those colliders are destroyed
+    // (and the rigid bodies on their objects, when destroyRigidbody). Null without a target.
+    static engine::MeshCollider* CombineMeshCollidersToTarget(engine::GameObject* target, bool destroyRigidbody);
 };

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/CryptUtils.h"
 #include "base/UrlLoader.h"
@@ -115,6 +118,22 @@ std::string Iso8601(std::int64_t unixSeconds) {
     return buf;
 }
 
+// Calls visit(key, value) for each entry of a dictionary node, in the list's order.
+template <class Visit>
+void ForEachDictItem(plist_t dict, Visit visit) {
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    while (true) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &key, &value);
+        if (value) visit(key, value);
+        std::free(key);
+        if (!value) break;
+    }
+    std::free(it);
+}
+
 // Deeper nesting than this is refused: the conversion recurses once per level.
 constexpr int kMaxPlistDepth = 256;
 
@@ -138,21 +157,153 @@ std::string PlistProblem(plist_t root) {
                 for (std::uint32_t i = 0; i < n; ++i) stack.emplace_back(plist_array_get_item(node, i), depth + 1);
                 break;
             }
-            case PLIST_DICT: {
-                plist_dict_iter it = nullptr;
-                plist_dict_new_iter(node, &it);
-                while (true) {
-                    char* key = nullptr;
-                    plist_t value = nullptr;
-                    plist_dict_next_item(node, it, &key, &value);
-                    std::free(key);
-                    if (!value) break;
-                    stack.emplace_back(value, depth + 1);
-                }
-                std::free(it);
+            case PLIST_DICT:
+                ForEachDictItem(node, [&, depth = depth](const char*, plist_t value) { stack.emplace_back(value, depth + 1); });
                 break;
-            }
             default: break;
+        }
+    }
+    return "";
+}
+
+// Big-endian unsigned integer of width bytes at pos; false past the end.
+bool ReadBigEndian(std::string_view bytes, std::uint64_t pos, unsigned width, std::uint64_t& value) {
+    if (width == 0 || width > 8 || pos > bytes.size() || bytes.size() - pos < width) return false;
+    value = 0;
+    for (unsigned i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[pos + i]);
+    return true;
+}
+
+// The object table of a binary list, as far as the checks below need it: where each
+// object starts, its kind and element count, and the objects a container refers to.
+class BinaryPlistObjects {
+public:
+    // False when the trailer or the offset table does not fit the file.
+    bool Open(std::string_view bytes) {
+        constexpr std::size_t kHeader = 8, kTrailer = 32;
+        if (bytes.size() < kHeader + kTrailer) return false;
+        bytes_ = bytes;
+        end_ = bytes.size() - kTrailer;
+        offsetSize_ = static_cast<unsigned char>(bytes[end_ + 6]);
+        refSize_ = static_cast<unsigned char>(bytes[end_ + 7]);
+        if (!ReadBigEndian(bytes, end_ + 8, 8, count_) || !ReadBigEndian(bytes, end_ + 16, 8, top_) ||
+            !ReadBigEndian(bytes, end_ + 24, 8, table_)) {
+            return false;
+        }
+        return offsetSize_ >= 1 && offsetSize_ <= 8 && refSize_ >= 1 && refSize_ <= 8 && table_ <= end_ &&
+               count_ <= (end_ - table_) / offsetSize_;
+    }
+    std::uint64_t count() const { return count_; }
+    std::uint64_t top() const { return top_; }
+
+    // Object i's kind (the marker's high four bits), its length (characters, code units or
+    // elements) and where its contents start; false when it does not fit the file.
+    bool Object(std::uint64_t i, unsigned& kind, std::uint64_t& length, std::uint64_t& start) const {
+        std::uint64_t at = 0;
+        if (i >= count_ || !ReadBigEndian(bytes_, table_ + i * offsetSize_, offsetSize_, at) || at >= end_) return false;
+        const unsigned marker = static_cast<unsigned char>(bytes_[at]);
+        kind = marker >> 4;
+        length = marker & 0x0F;
+        start = at + 1;
+        const bool counted = (kind >= 0x4 && kind <= 0x7) || kind == 0xA || kind == 0xC || kind == 0xD;
+        if (counted && length == 0x0F) {
+            // The length follows as an integer object: 0x1n, then 2^n bytes.
+            if (start >= end_) return false;
+            const unsigned lengthMarker = static_cast<unsigned char>(bytes_[start]);
+            if ((lengthMarker >> 4) != 0x1 || (lengthMarker & 0x0F) > 3) return false;
+            const unsigned width = 1u << (lengthMarker & 0x0F);
+            if (!ReadBigEndian(bytes_, start + 1, width, length)) return false;
+            start += 1 + width;
+        }
+        return start <= end_;
+    }
+    // The text of a text object (ASCII, UTF-16 or UTF-8), as stored; false for other kinds.
+    bool Text(std::uint64_t i, std::string_view& text, unsigned& unit) const {
+        unsigned kind = 0;
+        std::uint64_t length = 0, start = 0;
+        if (!Object(i, kind, length, start) || (kind != 0x5 && kind != 0x6 && kind != 0x7)) return false;
+        unit = kind == 0x6 ? 2 : 1;
+        if (length > (end_ - start) / unit) return false;
+        text = bytes_.substr(start, length * unit);
+        return true;
+    }
+    // How many objects a container refers to (a dictionary: its keys, then its values); 0
+    // for other kinds or when its references do not fit the file.
+    std::uint64_t RefCount(std::uint64_t i, std::uint64_t& start) const {
+        unsigned kind = 0;
+        std::uint64_t length = 0;
+        if (!Object(i, kind, length, start) || (kind != 0xA && kind != 0xC && kind != 0xD)) return 0;
+        const std::uint64_t room = (end_ - start) / refSize_;
+        if (length > room) return 0;
+        const std::uint64_t refs = kind == 0xD ? length * 2 : length;
+        return refs <= room ? refs : 0;
+    }
+    bool Ref(std::uint64_t start, std::uint64_t k, std::uint64_t& child) const {
+        return ReadBigEndian(bytes_, start + k * refSize_, refSize_, child);
+    }
+
+private:
+    std::string_view bytes_;
+    std::uint64_t end_ = 0, count_ = 0, top_ = 0, table_ = 0;
+    unsigned offsetSize_ = 0, refSize_ = 0;
+};
+
+// True when some text object of the list (keys are texts too) holds a NUL character.
+bool BinaryPlistHasNulText(const BinaryPlistObjects& objects) {
+    for (std::uint64_t i = 0; i < objects.count(); ++i) {
+        std::string_view text;
+        unsigned unit = 1;
+        if (!objects.Text(i, text, unit)) continue;
+        for (std::size_t k = 0; k + unit <= text.size(); k += unit) {
+            if (text[k] == '\0' && (unit == 1 || text[k + 1] == '\0')) return true;
+        }
+    }
+    return false;
+}
+
+// Why the containers reachable from the top object cannot be handed to the library: they
+// nest deeper than kMaxPlistDepth, or one holds itself; "" when neither. A depth first
+// walk over references that enters each object once, so shared objects cost nothing more.
+std::string BinaryPlistNestingProblem(const BinaryPlistObjects& objects) {
+    enum : std::uint8_t { kNew, kOpen, kDone };
+    std::vector<std::uint8_t> state(static_cast<std::size_t>(objects.count()), kNew);
+    std::vector<std::uint16_t> height(static_cast<std::size_t>(objects.count()), 0);
+    struct Frame {
+        std::uint64_t index, start, refs, next;
+        std::uint16_t height;
+    };
+    std::vector<Frame> path;
+    const std::string tooDeep = "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+    auto enter = [&](std::uint64_t i) {
+        state[i] = kOpen;
+        Frame f{i, 0, 0, 0, 1};
+        f.refs = objects.RefCount(i, f.start);
+        path.push_back(f);
+        return path.size() <= static_cast<std::size_t>(kMaxPlistDepth);
+    };
+    if (objects.top() >= objects.count()) return "";
+    enter(objects.top());
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (f.next < f.refs) {
+            std::uint64_t child = 0;
+            if (!objects.Ref(f.start, f.next++, child) || child >= objects.count()) continue;
+            if (state[child] == kOpen) return "a container holds itself";
+            if (state[child] == kDone) {
+                f.height = std::max(f.height, static_cast<std::uint16_t>(height[child] + 1));
+                if (f.height > kMaxPlistDepth) return tooDeep;
+            } else if (!enter(child)) {
+                return tooDeep;
+            }
+            continue;
+        }
+        const Frame done = f;
+        path.pop_back();
+        state[done.index] = kDone;
+        height[done.index] = done.height;
+        if (!path.empty()) {
+            path.back().height = std::max(path.back().height, static_cast<std::uint16_t>(done.height + 1));
+            if (path.back().height > kMaxPlistDepth) return tooDeep;
         }
     }
     return "";
@@ -162,20 +313,7 @@ engine::Json PlistToJson(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
             engine::Json obj = engine::Json::object();
-            plist_dict_iter it = nullptr;
-            plist_dict_new_iter(node, &it);
-            while (true) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, it, &key, &value);
-                if (!value) {
-                    std::free(key);
-                    break;
-                }
-                obj[key ? key : ""] = PlistToJson(value);
-                std::free(key);
-            }
-            std::free(it);
+            ForEachDictItem(node, [&obj](const char* key, plist_t value) { obj[key ? key : ""] = PlistToJson(value); });
             return obj;
         }
         case PLIST_ARRAY: {
@@ -648,7 +786,14 @@ engine::Json FileHelper::ParsePlist(std::string_view bytes) {
 
 std::string FileHelper::PlistBytesProblem(std::string_view bytes) {
     // A NUL byte has no place in XML text, and the library aborts on one inside a text.
-    const bool binary = bytes.starts_with("bplist");
-    if (!binary && bytes.find('\0') != std::string_view::npos) return "a NUL byte in XML text";
-    return "";
+    // The binary form keeps texts by length, and the library silently cuts one at its NUL.
+    if (!bytes.starts_with("bplist")) {
+        return bytes.find('\0') != std::string_view::npos ? "a NUL byte in XML text" : "";
+    }
+    // The library also walks a binary list's containers recursively, so deep nesting (and a
+    // loop) is refused before it sees the list.
+    BinaryPlistObjects objects;
+    if (!objects.Open(bytes)) return "";
+    if (BinaryPlistHasNulText(objects)) return "a NUL byte in a binary list's text";
+    return BinaryPlistNestingProblem(objects);
 }

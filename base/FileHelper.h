@@ -113,6 +113,7 @@ public:
     // nest deeper than 256 levels or hold a NUL byte inside a key or text.
     static engine::Json ParsePlist(std::string_view bytes);
     // Why the bytes must not reach the property-list library ("" when they may): XML text
-    // with a NUL byte.
+    // with a NUL byte, or a binary list with a NUL character inside a key or text, nesting
+    // deeper than 256 levels or a container that holds itself.
     static std::string PlistBytesProblem(std::string_view bytes);
 };

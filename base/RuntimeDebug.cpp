@@ -36,9 +36,15 @@ void RuntimeDebug::SetOnEnableStateChangedCallback(std::function<void(bool)> cal
     if (callback) OnEnableStateChanged.Add(std::move(callback));
 }
 
-void RuntimeDebug::Start() {
+void RuntimeDebug::Start() { Begin(); }
+
+void RuntimeDebug::Begin() {
     engine::GameObject::DontDestroyOnLoad(gameObject());
     areaInPixel = static_cast<int>(areaRatio * engine::Screen::width());
+}
+
+void RuntimeDebug::OnStateFlipped() {
+    engine::Debug::LogWarning("Succeed: " + gameObject()->name() + "enabled " + (IsSomethingEnabled ? "True" : "False"));
 }
 
 bool RuntimeDebug::AnchorOf(CommandPosEnum position, engine::Vector2& anchor) {
@@ -63,7 +69,7 @@ void RuntimeDebug::Update() {
         currentInx = 0;
         IsSomethingEnabled = !IsSomethingEnabled;
         OnEnableStateChanged.Invoke(IsSomethingEnabled);
-        engine::Debug::LogWarning("Succeed: " + gameObject()->name() + "enabled " + (IsSomethingEnabled ? "True" : "False"));
+        OnStateFlipped();
     }
     if (!engine::Input::GetMouseButtonDown(0)) return;
     const engine::Vector3 tap = engine::Input::mousePosition();

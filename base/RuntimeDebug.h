@@ -30,4 +30,10 @@ public:
 
     // The spot's anchor in screen pixels (origin bottom left); false outside the enumeration.
     static bool AnchorOf(CommandPosEnum position, engine::Vector2& anchor);
+
+protected:
+    // Makes the object survive scene loads and sizes the tap radius from the screen width.
+    void Begin();
+    // Called once the state has flipped and the callbacks have run: says so in the log.
+    virtual void OnStateFlipped();
 };

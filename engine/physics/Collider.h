@@ -1,5 +1,5 @@
 #pragma once
-// Base of the box, sphere and capsule colliders. A collider takes part in physics while it
+// Base of the box, sphere, capsule and mesh colliders. A collider takes part in physics while it
 // is enabled and its object is active; it follows its object's transform (position,
 // rotation and scale) and reports contacts to every component of its object through the
 // trigger and collision hooks. Fields are plain members: changes are picked up at the next
@@ -8,22 +8,27 @@
 // rigid body (kinematic is enough) on one side, a solid pair a dynamic body on one side;
 // colliders that are disabled, deactivated or destroyed while touching leave without an
 // exit call.
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
+class Mesh;
 class Rigidbody;
 
 // What the physics world builds a shape from, in the collider's local space (unscaled).
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule };
+    enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};  // box
     float radius = 0.5f;    // sphere, capsule
     float height = 2.f;     // capsule, end to end
     int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
+    std::shared_ptr<const Mesh> mesh;  // mesh: its triangles, as of meshRevision
+    unsigned meshRevision = 0;
     bool operator==(const ColliderShape&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -43,6 +44,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vector
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
             return std::make_unique<btCapsuleShape>(r, cylinder);
         }
+        case ColliderShape::Kind::Mesh:
+            return MakeMeshShape(s, scale);
     }
     return std::make_unique<btSphereShape>(0.5f);
 }

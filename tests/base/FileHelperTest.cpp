@@ -16,6 +16,7 @@
 #include "tests/base/LocalServer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
+#include "tests/support/StreamingAssetsTest.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,12 @@ using testsupport::WriteAll;
 
 class Host : public engine::Component {};
 
-class FileHelperTest : public testsupport::EngineTest {
+class FileHelperTest : public StreamingAssetsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        streaming = dataDir / "streaming";
-        fs::create_directories(streaming);
-        engine::Application::SetStreamingAssetsPath(streaming);
+        StreamingAssetsTest::SetUp();
         host = engine::GameObject::Create("host")->AddComponent<Host>();
     }
-    fs::path streaming;
     Host* host = nullptr;
 };
 
@@ -299,6 +296,53 @@ std::string XmlPlist() {
 </dict></plist>)";
 }
 
+// The list in the binary form, as the property-list library writes it.
+std::string ToBinaryPlist(const std::string& xml) {
+    plist_t root = nullptr;
+    plist_from_memory(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    if (!root) return "";
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bin, &length);
+    plist_free(root);
+    std::string binary(bin, length);
+    std::free(bin);
+    return binary;
+}
+
+// The binary list with the first occurrence of from replaced by to (of the same length).
+std::string Patched(std::string binary, const std::string& from, const std::string& to) {
+    const std::size_t at = binary.find(from);
+    if (at != std::string::npos) binary.replace(at, from.size(), to);
+    return binary;
+}
+
+// A binary list of levels arrays, each holding the next (the last one empty); with loop,
+// the last one holds the first instead.
+std::string NestedBinaryPlist(std::uint32_t levels, bool loop) {
+    std::string bytes = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    auto bigEndian = [&bytes](std::uint64_t v, int width) {
+        for (int i = width - 1; i >= 0; --i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        if (i + 1 < levels || loop) {
+            bytes += '\xA1';
+            bigEndian(i + 1 < levels ? i + 1 : 0, 4);
+        } else {
+            bytes += '\xA0';
+        }
+    }
+    const std::size_t table = bytes.size();
+    for (std::uint32_t o : offsets) bigEndian(o, 4);
+    bytes += std::string(6, '\0') + '\x04' + '\x04';
+    bigEndian(levels, 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return bytes;
+}
+
 TEST_F(FileHelperTest, PropertyListsReadAsXmlOrBinary) {
     WriteAll(streaming / "store" / "conf.plist", XmlPlist());
     engine::Json xml = FileHelper::ReadStreamingAssetsPlist("store/conf.plist");
@@ -311,18 +355,7 @@ TEST_F(FileHelperTest, PropertyListsReadAsXmlOrBinary) {
     EXPECT_EQ(xml["list"], engine::Json::parse(R"([1,"two"])"));
     EXPECT_EQ(xml["blob"], "AAEC");
 
-    // The same list in the binary form, as the property-list library writes it.
-    plist_t root = nullptr;
-    const std::string text = XmlPlist();
-    plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root);
-    ASSERT_NE(root, nullptr);
-    char* bin = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bin, &length);
-    plist_free(root);
-    ASSERT_GT(length, 8u);
-    const std::string binary(bin, length);
-    std::free(bin);
+    const std::string binary = ToBinaryPlist(XmlPlist());
     ASSERT_EQ(binary.substr(0, 6), "bplist");
     ASSERT_NE(binary.find('\0'), std::string::npos);
     WriteAll(streaming / "store" / "conf.bin.plist", binary);
@@ -334,6 +367,10 @@ TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
     struct Case {
         std::string label, bytes, reason;
     };
+    const std::string binary = ToBinaryPlist(
+        "<plist version=\"1.0\"><dict><key>Kx</key><string>a</string><key>b</key><string>\xC3\xA9\x31</string></dict></plist>");
+    ASSERT_EQ(FileHelper::ParsePlist(binary), engine::Json::parse("{\"Kx\":\"a\",\"b\":\"\xC3\xA9\x31\"}")) << logs.Dump();
+    ASSERT_EQ(FileHelper::ParsePlist(NestedBinaryPlist(256, false)).size(), 1u) << logs.Dump();  // at the bound
     std::string deepest = "<plist version=\"1.0\">";
     for (int i = 0; i < 100000; ++i) deepest += "<array>";
     for (int i = 0; i < 100000; ++i) deepest += "</array>";
@@ -343,6 +380,13 @@ TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
         {"deepest", deepest, "nested deeper"},
         {"NUL in a key", ReadAll(testsupport::Fixture("plist/nul-in-key.plist")), "NUL byte"},
         {"NUL in a text", ReadAll(testsupport::Fixture("plist/nul-in-string.plist")), "NUL byte"},
+        {"binary NUL in a text", ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")), "NUL byte"},
+        {"binary NUL in a key", Patched(binary, "Kx", std::string("K\0", 2)), "NUL byte"},
+        {"binary NUL in a UTF-16 text", Patched(binary, std::string("\0\xE9\0\x31", 4), std::string("\0\xE9\0\0", 4)),
+         "NUL byte"},
+        {"binary deep", NestedBinaryPlist(257, false), "nested deeper"},
+        {"binary deepest", NestedBinaryPlist(100000, false), "nested deeper"},
+        {"binary loop", NestedBinaryPlist(3, true), "holds itself"},
     };
     for (const Case& c : cases) {
         logs.Clear();
@@ -350,8 +394,6 @@ TEST_F(FileHelperTest, HostilePropertyListsAreRefusedWithOneLine) {
         EXPECT_EQ(logs.Count(engine::LogType::Error), 1) << c.label << logs.Dump();
         EXPECT_EQ(logs.Count(c.reason), 1) << c.label << logs.Dump();
     }
-    // The binary form keeps texts by length; the library cuts one at its NUL byte.
-    EXPECT_EQ(FileHelper::ParsePlist(ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")))[0]["ConfigId"], "x");
 }
 
 TEST_F(FileHelperTest, BadPropertyListsGiveNullWithOneLine) {

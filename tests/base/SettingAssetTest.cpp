@@ -9,6 +9,7 @@
 #include "tests/base/LocalServer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Files.h"
+#include "tests/support/StreamingAssetsTest.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +19,13 @@ using testsupport::ReadAll;
 using testsupport::WriteAll;
 
 
-class SettingAssetTest : public testsupport::EngineTest {
+class SettingAssetTest : public StreamingAssetsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        streaming = dataDir / "streaming";
-        fs::create_directories(streaming);
-        engine::Application::SetStreamingAssetsPath(streaming);
+        StreamingAssetsTest::SetUp();
         WriteOverlay("{}");
     }
     void WriteOverlay(const std::string& text) { WriteAll(streaming / "settingasset.json", text); }
-    fs::path streaming;
 };
 
 TEST_F(SettingAssetTest, PackagedAssetHoldsTheDefaults) {

@@ -116,13 +116,14 @@ TEST_F(RemoteConfigTest, InitedFlag) {
     EXPECT_TRUE(RemoteConfig::IsInited());
 }
 
-TEST_F(RemoteConfigTest, DefaultsWithNulBytesAreRefusedOrReadSafely) {
-    std::map<std::string, std::string> out;
-    EXPECT_FALSE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.plist")), out));
-    EXPECT_EQ(logs.Count("NUL byte"), 1) << logs.Dump();
-    // The binary form reads without harm: the library cuts the text at its NUL byte.
-    EXPECT_TRUE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture("plist/nul-in-string.bin.plist")), out));
-    EXPECT_EQ(out["x"], "1");
+TEST_F(RemoteConfigTest, DefaultsWithNulBytesAreRefused) {
+    for (const char* fixture : {"plist/nul-in-string.plist", "plist/nul-in-string.bin.plist"}) {
+        logs.Clear();
+        std::map<std::string, std::string> out;
+        EXPECT_FALSE(RemoteConfig::ParseDefaults(testsupport::ReadAll(testsupport::Fixture(fixture)), out)) << fixture;
+        EXPECT_TRUE(out.empty()) << fixture;
+        EXPECT_EQ(logs.Count("NUL byte"), 1) << fixture << logs.Dump();
+    }
 }
 
 }  // namespace

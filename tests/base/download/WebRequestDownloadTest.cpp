@@ -37,14 +37,18 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 
 // Waits for the pool threads to finish the transfer; a hang fails the test instead of
 // blocking the run.
-bool WaitDone(const WebRequestDownload& d) {
+// Waits (at most 20 s of real time) until done() holds.
+template <class Done>
+bool WaitFor(Done done) {
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!d.isDone()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > cap) return false;
         std::this_thread::yield();
     }
     return true;
 }
+
+bool WaitDone(const WebRequestDownload& d) { return WaitFor([&d] { return d.isDone(); }); }
 
 class DownloadTest : public testsupport::EngineTest {
 protected:
@@ -249,10 +253,9 @@ TEST_F(DownloadTest, CancelAndAbortEndTheRequestAsFailures) {
         else d.Abort();
         ASSERT_TRUE(WaitDone(d));
         EXPECT_EQ(d.errorCode(), cancel ? Code::Cancel : Code::Abort);
-        // The request reads done just before its error report, which may restart it.
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (errorCalls == 0 && std::chrono::steady_clock::now() < cap) std::this_thread::yield();
-        EXPECT_EQ(errorCalls, 1);
+        // The request is done before its error is reported (a report may start it again).
+        ASSERT_TRUE(WaitFor([&] { return errorCalls.load() > 0; }));
+        EXPECT_EQ(errorCalls.load(), 1);
         EXPECT_FALSE(fs::exists(fs::path(root) / name));
     }
     server.Release();

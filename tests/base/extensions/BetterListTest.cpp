@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/BetterList.h"
 #include "engine/core/Time.h"
 
@@ -9,6 +11,7 @@ class BetterListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BetterList<int>::ResetPool();
+        BetterList<std::shared_ptr<int>>::ResetPool();
         engine::Time::Reset();
         engine::Time::Advance(1.f / 60);
     }
@@ -77,6 +80,23 @@ TEST_F(BetterListTest, HandedOutArraysNeverShareTheListsBuffer) {
     third.Reserve(5);
     third.Add(0);
     EXPECT_EQ(third[0], 0);
+}
+
+TEST_F(BetterListTest, ArraysGoBackToThePoolWithoutTheirItems) {
+    auto item = std::make_shared<int>(7);
+    {
+        BetterList<std::shared_ptr<int>> list;
+        list.Add(item);
+        list.Add(item);
+        list.Trim();  // a resize recycles the 32
+        EXPECT_EQ(item.use_count(), 3);
+        list.Release();
+    }
+    EXPECT_EQ(item.use_count(), 1) << "a pooled array still holds the items";
+    BetterList<std::shared_ptr<int>> next;
+    next.Reserve(2);
+    next.Add(nullptr);
+    EXPECT_EQ(next[0], nullptr);
 }
 
 TEST_F(BetterListTest, IdleOddBucketsAreEmptiedPowerOfTwoBucketsNever) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/EngineHelper.h"
@@ -8,18 +9,35 @@
 #include "base/NetWorkUtils.h"
 #include "base/RuntimeDebug.h"
 #include "base/TweenCurveUtils.h"
+#include "base/game/RuntimeDebug.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakePlatform.h"
 #include "tests/support/EngineTest.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
-class EngineHelperTest : public testsupport::EngineTest {};
+class EngineHelperTest : public testsupport::EngineTest {
+protected:
+    // A press and release at a screen point, a frame each.
+    void Tap(Vector2 p) {
+        engine::Input::InjectPointerDown(p);
+        Step(1);
+        engine::Input::InjectPointerUp(p);
+        Step(1);
+    }
+};
 
 TEST_F(EngineHelperTest, FastMathAndColours) {
     EXPECT_FLOAT_EQ(EngineHelper::HighPerformanceSin(-30), -0.5f);
@@ -139,30 +157,157 @@ TEST_F(EngineHelperTest, FloatingGraphicSnapsToTheNearerEdgeNextFrame) {
     EXPECT_FLOAT_EQ(elem->anchoredPosition().x, -200);
 }
 
+TEST_F(EngineHelperTest, FloatingGraphicDragsByTheCanvasScaleAndStaysPutWithoutACanvas) {
+    engine::Screen::SetResolution(2160, 3840);  // twice the reference resolution
+    for (bool withCanvas : {true, false}) {
+        SCOPED_TRACE(withCanvas);
+        auto* rootGo = engine::GameObject::Create("Root");
+        rootGo->ReplaceTransform<engine::RectTransform>()->SetSizeDelta({400, 800});
+        if (withCanvas) rootGo->AddComponent<engine::Canvas>();
+        auto* elemGo = engine::GameObject::Create("Bubble");
+        auto* elem = elemGo->ReplaceTransform<engine::RectTransform>();
+        elem->SetParent(rootGo->transform(), false);
+        auto* floating = elemGo->AddComponent<FloatingGraphic>();
+        Step(2);  // started and snapped
+        const Vector2 before = elem->anchoredPosition();
+        engine::PointerEventData drag;
+        drag.delta = {40, 20};
+        floating->OnDrag(drag);
+        EXPECT_EQ(elem->anchoredPosition(), withCanvas ? before + Vector2(20, 10) : before);
+        engine::Object::DestroyImmediate(rootGo);
+    }
+}
+
 TEST_F(EngineHelperTest, DebugSwitchFollowsTheSequenceAndResetsOnAWrongTap) {
     engine::Screen::SetResolution(1000, 2000);
     bool state = false;
     RuntimeDebug* debug = RuntimeDebug::CreateRuntimeCommand(
         "Debug", {CommandPosEnum::LeftTop, CommandPosEnum::RightBottom}, [&](bool on) { state = on; });
     Step(1);
-    auto tap = [&](Vector2 p) {
-        engine::Input::InjectPointerDown(p);
-        Step(1);
-        engine::Input::InjectPointerUp(p);
-        Step(1);
-    };
-    tap({10, 1990});
+    Tap({10, 1990});
     EXPECT_EQ(debug->currentInx, 1);
-    tap({500, 1000});  // wrong spot: start again
+    Tap({500, 1000});  // wrong spot: start again
     EXPECT_EQ(debug->currentInx, 0);
-    tap({10, 1990});
-    tap({990, 10});
+    Tap({10, 1990});
+    Tap({990, 10});
     Step(1);
     EXPECT_TRUE(state);
-    tap({10, 1990});
-    tap({990, 10});
+    EXPECT_EQ(logs.Count("Succeed: Debugenabled True"), 1) << logs.Dump();
+    EXPECT_EQ(logs.Count(engine::LogType::Warning), 1);
+    Tap({10, 1990});
+    Tap({990, 10});
     Step(1);
     EXPECT_FALSE(state);  // and back off again
+}
+
+TEST_F(EngineHelperTest, GameDebugSwitchShowsTheDeviceIdOnlyWhileOn) {
+    auto fake = std::make_shared<platform::FakePlatform>();
+    platform::Platform::Install(fake);
+    fake->SetAnswer(105, "device-42");
+    engine::Screen::SetResolution(1000, 2000);
+    auto* debug = engine::GameObject::Create("Debug")->AddComponent<game::RuntimeDebug>();
+    EXPECT_EQ(debug->areaInPixel, 200);  // set on creation
+    debug->CommandPositions = {CommandPosEnum::Top, CommandPosEnum::Left};
+    engine::Text* label = debug->label();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fontSize(), 40);
+    EXPECT_EQ(label->alignment(), engine::TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->color(), engine::Color(1, 0, 0, 1));
+    EXPECT_FALSE(label->gameObject()->activeInHierarchy());
+
+    for (bool on : {true, false, true}) {
+        Tap({500, 1990});
+        Tap({10, 1000});
+        Step(1);
+        EXPECT_EQ(debug->IsSomethingEnabled, on);
+        EXPECT_EQ(debug->IsShowUi, on) << "the label follows the switch both ways";
+        EXPECT_EQ(label->gameObject()->activeInHierarchy(), on);
+    }
+    EXPECT_EQ(label->text(), "device-42");
+    EXPECT_EQ(logs.Count(engine::LogType::Warning), 0) << logs.Dump();
+    EXPECT_EQ(logs.Count("Succeed: Debugenabled False"), 1) << logs.Dump();
+
+    // Full width, 100 pixels high, its top at half the screen height.
+    engine::Canvas::ForceUpdateCanvases();
+    const auto* rect = dynamic_cast<engine::RectTransform*>(label->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->rect().width, 1000);
+    EXPECT_FLOAT_EQ(rect->rect().height, 100);
+    EXPECT_FLOAT_EQ(rect->position().y, 1000);  // the pivot sits on the top edge
+    platform::Platform::Uninstall();
+}
+
+TEST_F(EngineHelperTest, ShaderReachesEveryRendererBelowTheObject) {
+    auto* root = engine::GameObject::Create("Root");
+    auto* r1 = root->AddComponent<engine::MeshRenderer>();
+    auto* child = engine::GameObject::Create("Child");
+    child->transform()->SetParent(root->transform());
+    child->SetActive(false);
+    auto* grandchild = engine::GameObject::Create("Grandchild");
+    grandchild->transform()->SetParent(child->transform());
+    auto* r2 = grandchild->AddComponent<engine::SkinnedMeshRenderer>();
+    auto* other = engine::GameObject::Create("Other")->AddComponent<engine::MeshRenderer>();
+    EngineHelper::SetShader(root, "Unlit/Color");
+    EXPECT_EQ(r1->material.shader, "Unlit/Color");
+    EXPECT_EQ(r2->material.shader, "Unlit/Color");
+    EXPECT_EQ(other->material.shader, "");
+    EngineHelper::SetShader(nullptr, "Unlit/Color");
+}
+
+namespace {
+// A 2 x 2 square of two triangles in the x-z plane, centred on the origin.
+std::shared_ptr<engine::Mesh> Square() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+}  // namespace
+
+TEST_F(EngineHelperTest, MeshCollidersCombineIntoOneOnTheTarget) {
+    auto* target = engine::GameObject::Create("Target");
+    target->transform()->SetPosition({0, 1, 0});
+    auto part = [&](const std::string& name, Vector3 pos, bool active) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform()->SetParent(target->transform());
+        go->transform()->SetPosition(pos);
+        go->AddComponent<engine::MeshCollider>()->sharedMesh = Square();
+        go->SetActive(active);
+        return go;
+    };
+    auto* left = part("Left", {-5, 1, 0}, true);
+    auto* right = part("Right", {5, 3, 0}, true);
+    auto* off = part("Off", {0, 1, 9}, false);
+    right->transform()->SetLocalScale({2, 1, 2});
+    right->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    target->AddComponent<engine::MeshCollider>()->sharedMesh = Square();
+    // A collider whose mesh names vertices it does not have adds nothing.
+    auto broken = Square();
+    broken->indices = {0, 1, 7};
+    left->AddComponent<engine::MeshCollider>()->sharedMesh = broken;
+
+    engine::MeshCollider* combined = EngineHelper::CombineMeshCollidersToTarget(target, true);
+    ASSERT_NE(combined, nullptr);
+    Step(1);
+    ASSERT_NE(combined->sharedMesh, nullptr);
+    EXPECT_EQ(combined->sharedMesh->indices.size(), 18u);  // three squares
+    EXPECT_EQ(target->GetComponents<engine::MeshCollider>().size(), 1u);
+    EXPECT_EQ(left->GetComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_EQ(right->GetComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_EQ(right->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_NE(off->GetComponent<engine::MeshCollider>(), nullptr);  // inactive: left alone
+
+    // In the target's space: the scaled square on the right reaches x = 5 + 2.
+    const auto& p = combined->sharedMesh->positions;
+    EXPECT_NE(std::find(p.begin(), p.end(), Vector3(7, 2, 2)), p.end());
+    // The world still collides where the parts were, and nowhere else.
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast({6.5f, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 3, 1e-4);
+    EXPECT_TRUE(engine::Physics::Raycast({-5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-4);
+    EXPECT_FALSE(engine::Physics::Raycast({2.5f, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(EngineHelper::CombineMeshCollidersToTarget(nullptr, false), nullptr);
 }
 
 TEST_F(EngineHelperTest, CurvesByNameAndTheLocalAddress) {
