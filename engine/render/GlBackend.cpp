@@ -414,19 +414,37 @@ struct GlBackend::Impl {
 
     void DrawUi(const UiLayer& ui, int width, int height) {
         if (ui.empty()) return;
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Enable(GL_BLEND);
-        gl.UseProgram(uiProgram);
-        gl.Uniform2f(uSize, static_cast<float>(width), static_cast<float>(height));
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.Uniform1i(uUiTex, 0);
-        gl.BindVertexArray(uiVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        auto useUi = [&] {
+            gl.Disable(GL_DEPTH_TEST);
+            gl.Enable(GL_BLEND);
+            gl.UseProgram(uiProgram);
+            gl.Uniform2f(uSize, static_cast<float>(width), static_cast<float>(height));
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.Uniform1i(uUiTex, 0);
+            gl.BindVertexArray(uiVao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        };
+        useUi();
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
-        for (const UiBatch& b : ui.batches) {
+        std::size_t nextModel = 0;
+        // The models due before batch i (after the last batch for i == the batch count).
+        auto drawModels = [&](std::size_t i) {
+            bool drew = false;
+            for (; nextModel < ui.models.size() && ui.models[nextModel].batch <= i; ++nextModel) {
+                gl.DepthMask(GL_TRUE);
+                gl.Clear(GL_DEPTH_BUFFER_BIT);
+                DrawPass(ui.models[nextModel].pass);
+                drew = true;
+            }
+            if (drew) useUi();
+        };
+        for (std::size_t i = 0; i < ui.batches.size(); ++i) {
+            drawModels(i);
+            const UiBatch& b = ui.batches[i];
             gl.BindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
             gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         }
+        drawModels(ui.batches.size());
         gl.Disable(GL_BLEND);
     }
 };

@@ -37,6 +37,8 @@ struct UiVertex {
     Color color;
 };
 
+struct UiModel;
+
 // A run of triangles (three vertices each) drawn with one texture; null draws white.
 struct UiBatch {
     std::shared_ptr<Texture2D> texture;
@@ -47,7 +49,9 @@ struct UiBatch {
 struct UiLayer {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
-    bool empty() const { return batches.empty(); }
+    // 3D models held in the canvas, in canvas order between the batches.
+    std::vector<UiModel> models;
+    bool empty() const { return batches.empty() && models.empty(); }
 };
 
 struct CameraPass {
@@ -65,6 +69,16 @@ struct CameraPass {
     float fogStart = 0, fogEnd = 300, fogDensity = 0.01f;
     std::vector<MeshDraw> draws;  // opaque first, then transparent back to front
     UiLayer ui;                   // the camera's canvases, over its 3D pass
+};
+
+// The 3D models of a canvas that follow one another in its drawing order, drawn before
+// batches[batch] (after the last batch when batch is the batch count): over the widgets
+// before them, under those after them. They depth-test only against each other (the
+// depth buffer is cleared first) and are not fogged. The pass carries the projection
+// (the canvas camera's, or screen pixels for an overlay canvas), the light and the draws.
+struct UiModel {
+    std::uint32_t batch = 0;
+    CameraPass pass;
 };
 
 struct RenderFrame {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,9 @@ State& S() {
     static State s;
     return s;
 }
+
+// How far in front of and behind an overlay canvas's plane its models may reach, pixels.
+constexpr float kOverlayDepth = 100000;
 
 glm::mat4 ViewOf(const Camera& cam) {
     const Transform* t = cam.transform();
@@ -128,14 +132,8 @@ void AddParticles(const ParticleSystem& ps, const Camera& cam, std::vector<MeshD
     }
 }
 
-CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<CanvasDrawItem>& canvas) {
-    CameraPass pass;
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    pass.view = ViewOf(cam);
-    pass.projection = ProjectionOf(cam, aspect);
-    pass.eye = cam.transform()->position();
-    pass.clearFlags = cam.clearFlags;
-    pass.background = cam.backgroundColor;
+// The scene's one directional light (a default one when there is none) and the ambient.
+void SetLight(CameraPass& pass) {
     if (Light* light = Light::main()) {
         pass.lightDirection = light->transform()->forward();
         pass.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity, 1};
@@ -144,6 +142,66 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
         pass.lightColor = {0.8f, 0.8f, 0.8f, 1};
     }
     pass.ambient = RenderSettings::ambientLight;
+}
+
+// The renderer's mesh, placed and coloured; false when it has no mesh to draw.
+bool MakeDraw(const MeshRenderer& r, MeshDraw& d) {
+    std::shared_ptr<const Mesh> mesh;
+    if (r.meshAsset) {
+        auto* smr = dynamic_cast<const SkinnedMeshRenderer*>(&r);
+        mesh = smr ? BlendedMesh(*smr, r.meshAsset) : r.meshAsset;
+    } else {
+        mesh = Mesh::Primitive(r.mesh);
+    }
+    if (!mesh) return false;
+    d.model = r.transform()->localToWorldMatrix();
+    d.mesh = mesh;
+    d.color = r.material.color;
+    d.texture = r.material.mainTexture;
+    if (mesh->isPlaceholder()) {
+        d.color = {1, 0, 1, 1};
+        d.texture = nullptr;
+    }
+    if (r.material.HasProperty("_CutY")) d.cutY = r.material.GetFloat("_CutY");
+    d.layer = r.gameObject()->layer();
+    d.transparent = d.color.a < 0.999f;
+    return true;
+}
+
+// A canvas item into the layer: a widget's triangles, or a held 3D renderer's draw in the
+// model group that ends the layer (a new group when widgets came between).
+void AddCanvasItem(const CanvasDrawItem& item, const UiMesher::Project& project, const glm::mat4& view, const glm::mat4& projection,
+                   const Vector3& eye, UiLayer& out) {
+    if (item.graphic) {
+        UiMesher::Add(item, project, out);
+        return;
+    }
+    MeshDraw d;
+    if (!item.model || !MakeDraw(*item.model, d)) return;
+    const auto batch = static_cast<std::uint32_t>(out.batches.size());
+    if (out.models.empty() || out.models.back().batch != batch) {
+        UiModel m;
+        m.batch = batch;
+        m.pass.view = view;
+        m.pass.projection = projection;
+        m.pass.eye = eye;
+        m.pass.clearFlags = static_cast<int>(CameraClearFlags::Nothing);
+        SetLight(m.pass);
+        out.models.push_back(std::move(m));
+    }
+    out.models.back().pass.draws.push_back(std::move(d));
+}
+
+CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<CanvasDrawItem>& canvas,
+                     const std::set<const MeshRenderer*>& held) {
+    CameraPass pass;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    pass.view = ViewOf(cam);
+    pass.projection = ProjectionOf(cam, aspect);
+    pass.eye = cam.transform()->position();
+    pass.clearFlags = cam.clearFlags;
+    pass.background = cam.backgroundColor;
+    SetLight(pass);
     pass.fog = RenderSettings::fog;
     pass.fogMode = static_cast<int>(RenderSettings::fogMode);
     pass.fogColor = RenderSettings::fogColor;
@@ -154,31 +212,13 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
     const glm::mat4 viewProj = pass.projection * pass.view;
     std::vector<std::pair<float, MeshDraw>> opaque, transparent;
     for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isVisible() || !Sees(cam, r->gameObject())) continue;
-        std::shared_ptr<const Mesh> mesh;
-        if (r->meshAsset) {
-            auto* smr = dynamic_cast<SkinnedMeshRenderer*>(r);
-            mesh = smr ? BlendedMesh(*smr, r->meshAsset) : r->meshAsset;
-        } else {
-            mesh = Mesh::Primitive(r->mesh);
-        }
-        if (!mesh) continue;
+        if (!r->isVisible() || !Sees(cam, r->gameObject()) || held.count(r)) continue;
         MeshDraw d;
-        d.model = r->transform()->localToWorldMatrix();
+        if (!MakeDraw(*r, d)) continue;
         const Vector3 s = r->transform()->lossyScale();
-        const Vector3 center = Vector3(d.model * Vector4(mesh->boundsCenter(), 1));
-        const float radius = mesh->boundsRadius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        const Vector3 center = Vector3(d.model * Vector4(d.mesh->boundsCenter(), 1));
+        const float radius = d.mesh->boundsRadius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!InView(viewProj, center, radius)) continue;
-        d.mesh = mesh;
-        d.color = r->material.color;
-        d.texture = r->material.mainTexture;
-        if (mesh->isPlaceholder()) {
-            d.color = {1, 0, 1, 1};
-            d.texture = nullptr;
-        }
-        if (r->material.HasProperty("_CutY")) d.cutY = r->material.GetFloat("_CutY");
-        d.layer = r->gameObject()->layer();
-        d.transparent = d.color.a < 0.999f;
         const float distance = glm::length(center - pass.eye);
         if (d.transparent) transparent.emplace_back(distance, std::move(d));
         else opaque.emplace_back(distance, std::move(d));
@@ -211,8 +251,9 @@ CameraPass BuildPass(Camera& cam, int width, int height, const std::vector<Canva
             if (!mainLooked) main = Camera::main(), mainLooked = true;
             through = main;
         }
-        if (through != &cam || !Sees(cam, item.graphic->gameObject())) continue;
-        UiMesher::Add(item, project, pass.ui);
+        const GameObject* go = item.graphic ? item.graphic->gameObject() : item.model->gameObject();
+        if (through != &cam || !Sees(cam, go)) continue;
+        AddCanvasItem(item, project, pass.view, pass.projection, pass.eye, pass.ui);
     }
     return pass;
 }
@@ -236,7 +277,11 @@ RenderFrame Renderer::BuildFrame(RenderTexture* target, int width, int height, C
     frame.width = width;
     frame.height = height;
     Canvas::ForceUpdateCanvases();
-    const std::vector<CanvasDrawItem> canvas = CanvasDrawList::Build();
+    const std::vector<CanvasDrawItem> canvas = CanvasDrawList::Build(true);
+    std::set<const MeshRenderer*> held;
+    for (const auto& item : canvas) {
+        if (item.model) held.insert(item.model);
+    }
     std::vector<Camera*> cameras;
     if (only) {
         cameras.push_back(only);
@@ -246,12 +291,16 @@ RenderFrame Renderer::BuildFrame(RenderTexture* target, int width, int height, C
         }
         std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     }
-    for (Camera* c : cameras) frame.passes.push_back(BuildPass(*c, width, height, canvas));
+    for (Camera* c : cameras) frame.passes.push_back(BuildPass(*c, width, height, canvas, held));
     if (!target && !only) {
-        // Overlay canvases: their world units are screen pixels.
+        // Overlay canvases: their world units are screen pixels, seen along +z, so a model
+        // held in one is drawn through an orthographic view of the screen.
         const UiMesher::Project project = [](const Vector3& p) { return Vector2(p.x, p.y); };
+        const glm::mat4 pixels = glm::orthoLH_NO(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -kOverlayDepth, kOverlayDepth);
+        const Vector3 eye{width * 0.5f, height * 0.5f, -kOverlayDepth};
         for (const auto& item : canvas) {
-            if (!item.camera && item.rootCanvas->renderMode() != RenderMode::WorldSpace) UiMesher::Add(item, project, frame.overlay);
+            if (!item.camera && item.rootCanvas->renderMode() != RenderMode::WorldSpace)
+                AddCanvasItem(item, project, glm::mat4(1), pixels, eye, frame.overlay);
         }
     }
     GlyphAtlas::ApplyAll();

@@ -3,7 +3,10 @@
 // every camera with a target texture draws into its target, then the screen gets every
 // other enabled camera in depth order, each camera's 3D pass followed by the canvases on
 // it, and the overlay canvases last. A camera draws the renderers whose layer its culling
-// mask holds and whose bounds reach its view. Main thread only.
+// mask holds and whose bounds reach its view. A renderer inside a screen-space canvas is
+// the canvas's: it is drawn with the canvas, in canvas order (over the widgets before it,
+// under those after it), through the canvas's camera, or for an overlay canvas through an
+// orthographic view of the screen's pixels. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>

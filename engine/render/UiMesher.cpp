@@ -67,7 +67,9 @@ struct Emitter {
         for (auto& p : poly) p.pos = ToTarget(p.pos);
         for (const auto& m : masks) poly = Clip(std::move(poly), m);
         if (poly.size() < 3) return;
-        if (out.batches.empty() || out.batches.back().texture != texture)
+        // A model drawn after the last batch seals it: what follows starts a batch of its own.
+        const bool sealed = !out.models.empty() && out.models.back().batch == out.batches.size();
+        if (out.batches.empty() || out.batches.back().texture != texture || sealed)
             out.batches.push_back({texture, static_cast<std::uint32_t>(out.vertices.size()), 0});
         for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
             for (const Point* p : {&poly[0], &poly[i], &poly[i + 1]}) out.vertices.push_back({p->pos, p->uv, p->color});
@@ -105,11 +107,17 @@ Rect FitAspect(const Rect& r, const Sprite* sprite) {
 
 float Along(const Rect& r, float t, bool vertical) { return vertical ? r.y + r.height * t : r.x + r.width * t; }
 
-void AddSliced(Emitter& e, const Rect& r, const Image& img, const Color& c, const std::shared_ptr<Texture2D>& tex) {
-    const Sprite* s = img.sprite().get();
-    const Rect uv = SpriteUv(s);
-    const float unit = s && s->pixelsPerUnit > 0 ? 100.f / s->pixelsPerUnit : 1.f;
-    float l = s->border.x * unit, b = s->border.y * unit, rr = s->border.z * unit, t = s->border.w * unit;
+// The nine-slice grid of a bordered sprite over a rectangle: cell edges in local units and
+// in the texture's 0 .. 1 space. Borders are in sprite pixels (100 canvas units a sprite
+// unit) and shrink evenly where the rectangle is too small for both.
+struct SliceGrid {
+    float xs[4], ys[4], us[4], vs[4];
+};
+
+SliceGrid SliceGridOf(const Rect& r, const Sprite& s) {
+    const Rect uv = SpriteUv(&s);
+    const float unit = s.pixelsPerUnit > 0 ? 100.f / s.pixelsPerUnit : 1.f;
+    float l = s.border.x * unit, b = s.border.y * unit, rr = s.border.z * unit, t = s.border.w * unit;
     if (l + rr > r.width && l + rr > 0) {
         const float k = r.width / (l + rr);
         l *= k;
@@ -120,15 +128,53 @@ void AddSliced(Emitter& e, const Rect& r, const Image& img, const Color& c, cons
         b *= k;
         t *= k;
     }
-    const float tw = s->texture() ? static_cast<float>(s->texture()->width()) : 1.f;
-    const float th = s->texture() ? static_cast<float>(s->texture()->height()) : 1.f;
-    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
-    const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
-    const float us[4] = {uv.xMin(), uv.xMin() + s->border.x / tw, uv.xMax() - s->border.z / tw, uv.xMax()};
-    const float vs[4] = {uv.yMin(), uv.yMin() + s->border.y / th, uv.yMax() - s->border.w / th, uv.yMax()};
+    const float tw = s.texture() ? static_cast<float>(s.texture()->width()) : 1.f;
+    const float th = s.texture() ? static_cast<float>(s.texture()->height()) : 1.f;
+    return {{r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()},
+            {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()},
+            {uv.xMin(), uv.xMin() + s.border.x / tw, uv.xMax() - s.border.z / tw, uv.xMax()},
+            {uv.yMin(), uv.yMin() + s.border.y / th, uv.yMax() - s.border.w / th, uv.yMax()}};
+}
+
+void AddSliced(Emitter& e, const Rect& r, const Image& img, const Color& c, const std::shared_ptr<Texture2D>& tex) {
+    const SliceGrid g = SliceGridOf(r, *img.sprite());
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x)
-            e.Quad(Rect::MinMax({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}), Rect::MinMax({us[x], vs[y]}, {us[x + 1], vs[y + 1]}), c, tex);
+            e.Quad(Rect::MinMax({g.xs[x], g.ys[y]}, {g.xs[x + 1], g.ys[y + 1]}), Rect::MinMax({g.us[x], g.vs[y]}, {g.us[x + 1], g.vs[y + 1]}),
+                   c, tex);
+    }
+}
+
+// Most tiles along one side of a cell; smaller tiles grow so that a tiny sprite over a
+// large rectangle stays a bounded number of quads.
+constexpr float kMaxTilesPerSide = 100;
+
+// A tiled image: the sprite repeats at its own size (100 canvas units a sprite unit) from
+// the lower-left corner, the last tile of each row and column cut to fit. With borders the
+// corners stay as in slicing, the edges repeat along their length and the centre both ways.
+void AddTiled(Emitter& e, const Rect& r, const Image& img, const Color& c, const std::shared_ptr<Texture2D>& tex) {
+    const Sprite& s = *img.sprite();
+    const SliceGrid g = SliceGridOf(r, s);
+    const float unit = s.pixelsPerUnit > 0 ? 100.f / s.pixelsPerUnit : 1.f;
+    const float centreW = (s.width - s.border.x - s.border.z) * unit, centreH = (s.height - s.border.y - s.border.w) * unit;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const Rect cell = Rect::MinMax({g.xs[x], g.ys[y]}, {g.xs[x + 1], g.ys[y + 1]});
+            if (cell.width <= 0 || cell.height <= 0) continue;
+            float tileW = x == 1 && centreW > 0 ? centreW : cell.width;
+            float tileH = y == 1 && centreH > 0 ? centreH : cell.height;
+            tileW = std::max(tileW, cell.width / kMaxTilesPerSide);
+            tileH = std::max(tileH, cell.height / kMaxTilesPerSide);
+            for (float ty = cell.yMin(); ty < cell.yMax() - 1e-4f; ty += tileH) {
+                const float h = std::min(tileH, cell.yMax() - ty);
+                const float v1 = g.vs[y] + (g.vs[y + 1] - g.vs[y]) * (h / tileH);
+                for (float tx = cell.xMin(); tx < cell.xMax() - 1e-4f; tx += tileW) {
+                    const float w = std::min(tileW, cell.xMax() - tx);
+                    const float u1 = g.us[x] + (g.us[x + 1] - g.us[x]) * (w / tileW);
+                    e.Quad({tx, ty, w, h}, Rect::MinMax({g.us[x], g.vs[y]}, {u1, v1}), c, tex);
+                }
+            }
+        }
     }
 }
 
@@ -171,6 +217,10 @@ void AddImage(Emitter& e, const Image& img, const Rect& rect, const Color& c) {
     const Rect uv = SpriteUv(s);
     if (img.type() == Image::Type::Sliced && s && s->border != Vector4(0)) {
         AddSliced(e, rect, img, c, tex);
+        return;
+    }
+    if (img.type() == Image::Type::Tiled && s && s->width > 0 && s->height > 0) {
+        AddTiled(e, rect, img, c, tex);
         return;
     }
     Rect r = img.preserveAspect() ? FitAspect(rect, s) : rect;

@@ -1,5 +1,5 @@
 #pragma once
-// Canvas graphics as triangles in target pixels: images (simple, sliced, filled), raw
+// Canvas graphics as triangles in target pixels: images (simple, sliced, tiled, filled), raw
 // images and texts, tinted by their colour and clipped by the masks above them.
 #include <functional>
 

@@ -1,10 +1,12 @@
 // The canvas as drawn: a window-like panel with English and Chinese text, a mask, filled
-// images, and the pointer landing where a button is drawn.
+// and tiled images, 3D models held in a canvas, and the pointer landing where a button is
+// drawn.
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessBackend.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/PictureFixture.h"
 
@@ -182,6 +185,41 @@ TEST_F(CanvasPictureTest, FilledImagesShowWhatTheirFillTestsSay) {
     ExpectMatchesReference(Screenshot(), "canvas_fill");
 }
 
+// A cube held in the canvas between a panel and a button drawn after it: the cube covers
+// the panel and the button covers the cube.
+GameObject* HeldCube(engine::Transform* parent, Vector2 center, float size, Color color) {
+    auto* go = GameObject::Create("Model");
+    auto* rt = go->ReplaceTransform<engine::RectTransform>();
+    rt->SetParent(parent, false);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta({1, 1});
+    rt->SetAnchoredPosition(center);
+    rt->SetLocalScale(engine::Vector3(size));
+    auto* cube = GameObject::Create("Cube");
+    cube->transform()->SetParent(rt, false);
+    cube->AddComponent<engine::MeshRenderer>()->SetColor(color);
+    return go;
+}
+
+TEST_F(CanvasPictureTest, AModelInTheCanvasStandsOverThePanelAndUnderTheWidgetsAfterIt) {
+    OpenWindow(128, 128);
+    engine::Canvas* canvas = MakeCanvas({128, 128});
+    GameObject* panel = Element("Panel", canvas->transform(), {64, 64}, {100, 100}, {0, 0, 1, 1});
+    HeldCube(panel->transform(), {50, 50}, 40, {1, 0, 0, 1});
+    Element("Button", panel->transform(), {80, 50}, {30, 30}, {0, 1, 0, 1});
+    Step();
+    engine::Texture2D shot = Screenshot();
+    auto at = [&](int x, int y) { return shot.GetPixel(x, y); };
+    const Color model = at(54, 64);
+    EXPECT_GT(model.r, 0.3f) << "the model shows over the panel";
+    EXPECT_LT(model.g, 0.05f);
+    EXPECT_LT(model.b, 0.05f);
+    EXPECT_TRUE(Near(at(82, 64), 0, 1, 0)) << "the button drawn after the model covers it";
+    EXPECT_TRUE(Near(at(64, 100), 0, 0, 1)) << "the panel around the model";
+    EXPECT_TRUE(Near(at(4, 4), 0.15f, 0.15f, 0.15f)) << "the camera's clear colour outside the window";
+}
+
 TEST_F(CanvasPictureTest, AClickWhereAButtonIsDrawnClicksIt) {
     // The reference resolution is scaled down to the window, so drawing and the pointer both
     // go through the same scaling.
@@ -239,6 +277,107 @@ TEST(CanvasHeadlessTest, HeadlessBackendKeepsTheCanvasGeometryInDrawingOrder) {
     EXPECT_EQ(ui.vertices.front().color, (Color{1, 0, 0, 1})) << "the back one first";
     EXPECT_EQ(ui.vertices.back().color, (Color{0, 0, 1, 1}));
     EXPECT_FLOAT_EQ(ui.vertices.front().position.x, 40.f);
+    engine::Engine::Shutdown();
+    engine::Renderer::SetBackend(nullptr);
+}
+
+TEST(CanvasHeadlessTest, ModelsHeldInTheCanvasDrawInCanvasOrderAndInNoCameraPass) {
+    engine::Screen::SetResolution(100, 100);
+    auto backend = std::make_shared<engine::HeadlessBackend>();
+    engine::Renderer::SetBackend(backend);
+    auto* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<engine::Camera>();
+    camGo->transform()->SetPosition({50, 50, -200});
+    auto* go = GameObject::Create("Canvas");
+    go->ReplaceTransform<engine::RectTransform>();
+    go->AddComponent<engine::Canvas>()->SetReferenceResolution({100, 100});
+    auto quad = [&](const char* name) {
+        auto* e = GameObject::Create(name);
+        auto* rt = e->ReplaceTransform<engine::RectTransform>();
+        rt->SetParent(go->transform(), false);
+        rt->SetSizeDelta({20, 20});
+        e->AddComponent<Image>();  // all white: one texture, so only a model splits the batch
+        return e;
+    };
+    quad("Back");
+    HeldCube(go->transform(), {50, 50}, 10, {1, 0, 0, 1});
+    quad("Front");
+    engine::Engine::Frame(1.f / 60);
+    const engine::RenderFrame& frame = backend->lastFrame();
+    ASSERT_EQ(frame.passes.size(), 1u);
+    EXPECT_TRUE(frame.passes[0].draws.empty()) << "the camera does not draw the canvas's model";
+    const auto& ui = frame.overlay;
+    ASSERT_EQ(ui.batches.size(), 2u) << "the model seals the batch before it";
+    ASSERT_EQ(ui.models.size(), 1u);
+    EXPECT_EQ(ui.models[0].batch, 1u) << "after the back quad, before the front one";
+    ASSERT_EQ(ui.models[0].pass.draws.size(), 1u);
+    EXPECT_FALSE(ui.models[0].pass.fog);
+    // The overlay's projection puts the cube's centre at its screen pixel.
+    const engine::MeshDraw& d = ui.models[0].pass.draws[0];
+    const engine::Vector4 clip = ui.models[0].pass.projection * ui.models[0].pass.view * d.model * engine::Vector4(0, 0, 0, 1);
+    EXPECT_NEAR((clip.x / clip.w * 0.5f + 0.5f) * 100, 50, 1e-3);
+    EXPECT_NEAR((clip.y / clip.w * 0.5f + 0.5f) * 100, 50, 1e-3);
+    engine::Engine::Shutdown();
+    engine::Renderer::SetBackend(nullptr);
+}
+
+// Tiles of a tiled image as drawn: rectangles in screen pixels (the canvas is 1:1) and the
+// part of the sprite each shows.
+struct TileCase {
+    const char* name;
+    Vector2 size;            // the image's rectangle
+    engine::Vector4 border;  // left, bottom, right, top, sprite pixels
+    int quads;
+    float lastWidth, lastU;  // the top-right tile
+};
+
+TEST(CanvasHeadlessTest, TiledImagesRepeatTheSpriteAtItsOwnSize) {
+    engine::Screen::SetResolution(400, 400);
+    auto backend = std::make_shared<engine::HeadlessBackend>();
+    engine::Renderer::SetBackend(backend);
+    auto texture = std::make_shared<engine::Texture2D>(40, 40);
+    auto sprite = engine::Sprite::Create(texture);
+    auto* go = GameObject::Create("Canvas");
+    go->ReplaceTransform<engine::RectTransform>();
+    go->AddComponent<engine::Canvas>()->SetReferenceResolution({400, 400});
+    auto* e = GameObject::Create("Tiles");
+    auto* rt = e->ReplaceTransform<engine::RectTransform>();
+    rt->SetParent(go->transform(), false);
+    auto* img = e->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Tiled);
+    const TileCase cases[] = {
+        // 100 x 40: two whole tiles and half a one.
+        {"plain", {100, 40}, {0, 0, 0, 0}, 3, 20, 0.5f},
+        // 90 x 50 over a 40 x 40 sprite with 10-pixel borders: 4 corners, edges of 20-pixel
+        // tiles (70 wide: 4 across, 30 high: 2 up) and a 4 x 2 centre.
+        {"bordered", {90, 50}, {10, 10, 10, 10}, 4 + 2 * 4 + 2 * 2 + 4 * 2, 10, 1.f},
+        // Smaller than the sprite: one cut tile.
+        {"small", {30, 30}, {0, 0, 0, 0}, 1, 30, 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->border = c.border;
+        rt->SetSizeDelta(c.size);
+        engine::Engine::Frame(1.f / 60);
+        const auto& ui = backend->lastFrame().overlay;
+        ASSERT_EQ(ui.vertices.size(), static_cast<std::size_t>(c.quads) * 6);
+        float area = 0, right = -1e9f, lastU = 0, lastWidth = 0;
+        for (std::size_t q = 0; q < ui.vertices.size(); q += 6) {
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, u1 = 0;
+            for (std::size_t k = q; k < q + 6; ++k) {
+                x0 = std::min(x0, ui.vertices[k].position.x), x1 = std::max(x1, ui.vertices[k].position.x);
+                y0 = std::min(y0, ui.vertices[k].position.y), y1 = std::max(y1, ui.vertices[k].position.y);
+                u1 = std::max(u1, ui.vertices[k].uv.x);
+            }
+            EXPECT_LE(x1 - x0, 20.f + 1e-3f + (c.border.x == 0 ? 20.f : 0.f)) << "no tile is stretched past the sprite's size";
+            area += (x1 - x0) * (y1 - y0);
+            if (x1 > right + 1e-3f || (std::abs(x1 - right) < 1e-3f)) right = x1, lastU = u1, lastWidth = x1 - x0;
+        }
+        EXPECT_NEAR(area, c.size.x * c.size.y, 1e-2) << "the tiles cover the rectangle once";
+        EXPECT_NEAR(lastWidth, c.lastWidth, 1e-3);
+        EXPECT_NEAR(lastU, c.lastU, 1e-4);
+    }
     engine::Engine::Shutdown();
     engine::Renderer::SetBackend(nullptr);
 }
