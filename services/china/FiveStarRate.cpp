@@ -34,11 +34,15 @@ bool FiveStarRate::IsShowRate() {
     return data && data->ifButtShow;
 }
 
+// Hidden from the first drawn frame on: the panel only grows in once the offer is known.
+void FiveStarRate::Awake() {
+    localScale_ = transform()->localScale();
+    transform()->SetLocalScale(engine::Vector3(0, 0, 0));
+}
+
 void FiveStarRate::Start() { StartCoroutine(Run()); }
 
 engine::Routine FiveStarRate::Run() {
-    localScale_ = transform()->localScale();
-    transform()->SetLocalScale(engine::Vector3(0, 0, 0));
     if (close) close->transform()->SetLocalScale(engine::Vector3(0, 0, 0));
     if (!IsShowRate()) {
         engine::Object::Destroy(gameObject());

@@ -45,6 +45,7 @@ public:
 
     bool IsShowRate();
 
+    void Awake() override;
     void Start() override;
     void OnApplicationPause(bool pause) override;
 

@@ -31,11 +31,13 @@ void Show(const engine::Ref<engine::GameObject>& go, bool show) {
 }
 }  // namespace
 
-void RealNameAuthentication::Start() {
+// Hidden from the first drawn frame on; it leaves at its start.
+void RealNameAuthentication::Awake() {
     localScale = transform()->localScale();
     transform()->SetLocalScale(engine::Vector3(0, 0, 0));
-    engine::Object::Destroy(this);
 }
+
+void RealNameAuthentication::Start() { engine::Object::Destroy(this); }
 
 void RealNameAuthentication::OnButton() {
     if (!tips || !tips->activeSelf()) {

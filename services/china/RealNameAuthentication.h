@@ -25,6 +25,7 @@ public:
     // The widget's scale at start.
     engine::Vector3 localScale{1, 1, 1};
 
+    void Awake() override;
     void Start() override;
 
     // The widget's button: asks for the real-name check (native action 8001) while the tip

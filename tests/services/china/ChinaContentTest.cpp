@@ -60,4 +60,14 @@ TEST_F(ChinaContentTest, TheStartScreenCarriesBothWidgets) {
     EXPECT_EQ(found, 2);
 }
 
+TEST_F(ChinaContentTest, NeitherWidgetShowsOnTheFrameTheStartScreenIsMade) {
+    // The start screen appears at once after the loading bar: its first drawn frame comes
+    // before the widgets' start, and must not flash the review panel or the real-name card.
+    for (const char* path : {"UI/Prefab/FiveStarRate", "UI/Prefab/RealNameAuthentication"}) {
+        engine::GameObject* go = Load(path);
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->transform()->localScale(), engine::Vector3(0, 0, 0)) << path;
+    }
+}
+
 }  // namespace
