@@ -13,7 +13,7 @@ using detail::WorldOps;
 
 GameObject::GameObject(const std::string& name) {
     name_ = name;
-    auto t = std::make_unique<Transform>();
+    auto t = Component::Make<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));

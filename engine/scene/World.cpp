@@ -71,20 +71,49 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
 }
 
+// A vector borrowed from a pool for the length of a call, so that walking or tearing down
+// many small trees does not allocate per tree. Calls may nest (hooks destroy at once).
+template <class T>
+class Scratch {
+public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            items_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Scratch() {
+        items_.clear();
+        Pool().push_back(std::move(items_));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return items_; }
+    std::vector<T>* operator->() { return &items_; }
+
+private:
+    static std::vector<std::vector<T>>& Pool() {
+        static auto* pool = new std::vector<std::vector<T>>();  // kept for the process, as the world is
+        return *pool;
+    }
+    std::vector<T> items_;
+};
+
 // Every component of the objects, as handles: hooks may destroy any of them.
-std::vector<Ref<Component>> ComponentsOf(const std::vector<GameObject*>& tree) {
-    std::vector<Ref<Component>> comps;
+void ComponentsOf(const std::vector<GameObject*>& tree, std::vector<Ref<Component>>& comps) {
     for (GameObject* go : tree) {
         for (auto& c : go->components()) comps.emplace_back(c.get());
     }
-    return comps;
 }
 }  // namespace
 
 void WorldOps::ActivateTree(GameObject* root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (auto& ref : ComponentsOf(tree)) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         Component* c = ref.get();
         if (!c) continue;
         // Inside an instantiation scope, first wakes wait until the scope closes.
@@ -94,9 +123,11 @@ void WorldOps::ActivateTree(GameObject* root) {
 }
 
 void WorldOps::DeactivateTree(GameObject* root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (auto& ref : ComponentsOf(tree)) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         if (Component* c = ref.get()) Sleep(c, true);
     }
 }
@@ -160,22 +191,23 @@ void WorldOps::DestroyComponentNow(Component* c) {
 
 void WorldOps::DestroyObjectNow(GameObject* root) {
     if (!root || root->dying_) return;  // a hook asked again for a tree already going
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (GameObject* go : tree) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    for (GameObject* go : *tree) {
         go->MarkDestroying();
         go->dying_ = true;  // from here on nothing moves into or out of this tree
     }
-    for (GameObject* go : tree) {
+    for (GameObject* go : *tree) {
         for (auto& c : go->components()) c->MarkDestroying();
     }
     const Ref<GameObject> rootRef(root);
     // OnDisable for the whole tree first, then OnDestroy, as objects go down together.
-    auto comps = ComponentsOf(tree);
-    for (auto& ref : comps) {
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         if (Component* c = ref.get()) Sleep(c, true);
     }
-    for (auto& ref : comps) {
+    for (auto& ref : *comps) {
         Component* c = ref.get();
         if (c && c->awoken_) {
             c->awoken_ = false;
@@ -185,12 +217,12 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     // A hook may have freed the whole tree at once, or parts of it: what is left is
     // collected again before anything is freed.
     if (!rootRef) return;
-    tree.clear();
-    CollectTree(root, tree);
+    tree->clear();
+    CollectTree(root, *tree);
     // Unlink the root from its parent; free children before parents.
     root->transform()->DetachFromParent();
     auto& objects = World().objects;
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (auto it = tree->rbegin(); it != tree->rend(); ++it) {
         GameObject* go = *it;
         if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
         go->transform()->children_.clear();
@@ -203,10 +235,11 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
 
 void WorldOps::DestroyNow(Object* obj) {
     if (!obj) return;
-    if (auto* t = dynamic_cast<Transform*>(obj)) {
-        DestroyObjectNow(t->gameObject());
-    } else if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    // Objects are what is most often destroyed: asked first.
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyObjectNow(go);
+    } else if (auto* t = dynamic_cast<Transform*>(obj)) {
+        DestroyObjectNow(t->gameObject());
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         DestroyComponentNow(c);
     }
@@ -246,12 +279,16 @@ std::size_t WorldOps::RunStarts() {
 void WorldOps::ProcessPendingDestroys() {
     auto& w = World();
     // Destroys requested from OnDestroy hooks are handled in the same pass.
+    std::vector<Ref<Object>> batch;
     for (int guard = 0; guard < 16 && !w.pendingDestroy.empty(); ++guard) {
-        auto batch = std::move(w.pendingDestroy);
-        w.pendingDestroy.clear();
+        batch.swap(w.pendingDestroy);
         for (auto& ref : batch) {
             if (Object* o = ref.get()) DestroyNow(o);
         }
+        batch.clear();
+        // Keep the buffer for the next frame unless the pass queued more (freeing a large
+        // buffer makes the allocator sweep every small free block).
+        if (w.pendingDestroy.empty()) w.pendingDestroy.swap(batch);
     }
 }
 
@@ -323,9 +360,12 @@ Object::~Object() { life_->ptr = nullptr; }
 
 void Object::Destroy(Object* obj) {
     if (!obj || obj->destroying_) return;
-    if (auto* t = dynamic_cast<Transform*>(obj)) {
-        Destroy(t->gameObject());
-        return;
+    // Destroying a transform destroys its object (asked only of what is not an object).
+    if (typeid(*obj) != typeid(GameObject)) {
+        if (auto* t = dynamic_cast<Transform*>(obj)) {
+            Destroy(t->gameObject());
+            return;
+        }
     }
     obj->destroying_ = true;
     detail::World().pendingDestroy.emplace_back(obj);
