@@ -113,7 +113,6 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class World;
     friend struct detail::WorldOps;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

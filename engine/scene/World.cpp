@@ -14,20 +14,6 @@ namespace engine {
 
 namespace detail {
 
-WorldState& World() {
-    static WorldState* state = [] {
-        auto* s = new WorldState();  // lives for the process: objects may outlive static destructors
-        s->scenes.push_back(std::make_unique<Scene>("Untitled", ++s->lastSceneHandle));
-        s->activeScene = s->scenes.back().get();
-        s->activeScene->SetLoaded(true);
-        s->scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", ++s->lastSceneHandle));
-        s->persistentScene = s->scenes.back().get();
-        s->persistentScene->SetLoaded(true);
-        return s;
-    }();
-    return *state;
-}
-
 std::string TypeNameOf(const Component* c) {
     if (const TypeInfo* t = c->GetTypeInfo()) return t->name;
     return typeid(*c).name();
@@ -53,7 +39,7 @@ void WorldOps::Wake(Component* c) {
 }
 
 void WorldOps::QueueStart(Component* c) {
-    if (!c->started_) World().pendingStart.emplace_back(c);
+    if (!c->started_) World::State().pendingStart.emplace_back(c);
 }
 
 void WorldOps::Sleep(Component* c, bool stopRoutines) {
@@ -117,7 +103,7 @@ void WorldOps::ActivateTree(GameObject* root) {
         Component* c = ref.get();
         if (!c) continue;
         // Inside an instantiation scope, first wakes wait until the scope closes.
-        if (World().instantiationDepth > 0 && !c->awoken_) World().pendingWake.push_back(ref);
+        if (World::State().instantiationDepth > 0 && !c->awoken_) World::State().pendingWake.push_back(ref);
         else Wake(c);
     }
 }
@@ -133,8 +119,8 @@ void WorldOps::DeactivateTree(GameObject* root) {
 }
 
 void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) {
-    go->slot_ = static_cast<int>(World().objects.size());
-    World().objects.push_back(std::move(go));
+    go->slot_ = static_cast<int>(World::State().objects.size());
+    World::State().objects.push_back(std::move(go));
 }
 
 namespace {
@@ -149,7 +135,7 @@ ComponentList& ListOf(WorldState& w, int which) {
 }  // namespace
 
 void WorldOps::RegisterComponent(Component* c) {
-    auto& w = World();
+    auto& w = World::State();
     for (int which = 0; which < 4; ++which) {
         if (which > 0 && !(c->frameHooks_ & (1u << (which - 1)))) continue;
         ComponentList& list = ListOf(w, which);
@@ -159,7 +145,7 @@ void WorldOps::RegisterComponent(Component* c) {
 }
 
 void WorldOps::UnregisterComponent(Component* c) {
-    auto& w = World();
+    auto& w = World::State();
     for (int which = 0; which < 4; ++which) {
         ComponentList& list = ListOf(w, which);
         const int slot = c->slots_[which];
@@ -221,7 +207,7 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     CollectTree(root, *tree);
     // Unlink the root from its parent; free children before parents.
     root->transform()->DetachFromParent();
-    auto& objects = World().objects;
+    auto& objects = World::State().objects;
     for (auto it = tree->rbegin(); it != tree->rend(); ++it) {
         GameObject* go = *it;
         if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
@@ -229,7 +215,7 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
         go->transform()->childHoles_ = 0;
         go->transform()->parent_ = nullptr;
         objects[go->slot_].reset();
-        ++World().objectsDirty;
+        ++World::State().objectsDirty;
     }
 }
 
@@ -256,7 +242,7 @@ bool DestroyRequested(const GameObject* go) {
 }  // namespace
 
 std::size_t WorldOps::RunStarts() {
-    auto& w = World();
+    auto& w = World::State();
     const std::size_t n = w.updates.items.size();
     // Components that are not live now are dropped: they queue again when next enabled.
     std::vector<Ref<Component>> batch;
@@ -277,7 +263,7 @@ std::size_t WorldOps::RunStarts() {
 }
 
 void WorldOps::ProcessPendingDestroys() {
-    auto& w = World();
+    auto& w = World::State();
     // Destroys requested from OnDestroy hooks are handled in the same pass.
     std::vector<Ref<Object>> batch;
     for (int guard = 0; guard < 16 && !w.pendingDestroy.empty(); ++guard) {
@@ -293,7 +279,7 @@ void WorldOps::ProcessPendingDestroys() {
 }
 
 void WorldOps::CompactLists() {
-    auto& w = World();
+    auto& w = World::State();
     if (w.objectsDirty > 0) {
         w.objects.erase(std::remove_if(w.objects.begin(), w.objects.end(), [](auto& p) { return !p; }), w.objects.end());
         for (std::size_t i = 0; i < w.objects.size(); ++i) w.objects[i]->slot_ = static_cast<int>(i);
@@ -315,10 +301,24 @@ void WorldOps::CompactLists() {
 
 }  // namespace detail
 
-InstantiationScope::InstantiationScope() { ++detail::World().instantiationDepth; }
+detail::WorldState& World::State() {
+    static detail::WorldState* state = [] {
+        auto* s = new detail::WorldState();  // lives for the process: objects may outlive static destructors
+        s->scenes.push_back(std::make_unique<Scene>("Untitled", ++s->lastSceneHandle));
+        s->activeScene = s->scenes.back().get();
+        s->activeScene->SetLoaded(true);
+        s->scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", ++s->lastSceneHandle));
+        s->persistentScene = s->scenes.back().get();
+        s->persistentScene->SetLoaded(true);
+        return s;
+    }();
+    return *state;
+}
+
+InstantiationScope::InstantiationScope() { ++World::State().instantiationDepth; }
 
 InstantiationScope::~InstantiationScope() {
-    auto& w = detail::World();
+    auto& w = World::State();
     if (--w.instantiationDepth > 0) return;
     // Components added meanwhile wake in the order they were added; a wake may add more.
     while (!w.pendingWake.empty()) {
@@ -332,57 +332,20 @@ InstantiationScope::~InstantiationScope() {
 
 std::size_t World::ObjectCount() {
     std::size_t n = 0;
-    for (auto& o : detail::World().objects) n += o ? 1 : 0;
+    for (auto& o : World::State().objects) n += o ? 1 : 0;
     return n;
 }
 
 std::size_t World::ComponentCount() {
     std::size_t n = 0;
-    const auto& list = detail::World().components;
+    const auto& list = World::State().components;
     n = list.items.size() - list.holes;
     return n;
 }
 
 Scene& World::TargetScene() {
-    auto& w = detail::World();
+    auto& w = World::State();
     return w.loadingScene ? *w.loadingScene : *w.activeScene;
-}
-
-// --- Object ---
-
-namespace {
-int gLastInstanceId = 0;
-}
-
-Object::Object() : life_(std::make_shared<detail::Life>()), instanceId_(++gLastInstanceId) { life_->ptr = this; }
-
-Object::~Object() { life_->ptr = nullptr; }
-
-void Object::Destroy(Object* obj) {
-    if (!obj || obj->destroying_) return;
-    // Destroying a transform destroys its object (asked only of what is not an object).
-    if (typeid(*obj) != typeid(GameObject)) {
-        if (auto* t = dynamic_cast<Transform*>(obj)) {
-            Destroy(t->gameObject());
-            return;
-        }
-    }
-    obj->destroying_ = true;
-    detail::World().pendingDestroy.emplace_back(obj);
-}
-
-void Object::Destroy(Object* obj, float delaySeconds) {
-    if (!obj) return;
-    if (delaySeconds <= 0) {
-        Destroy(obj);
-        return;
-    }
-    detail::World().delayedDestroy.push_back({Ref<Object>(obj), Time::time() + delaySeconds});
-}
-
-void Object::DestroyImmediate(Object* obj) {
-    if (!obj) return;
-    detail::WorldOps::DestroyNow(obj);
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
-#include "engine/scene/ContentWriter.h"
+#include "engine/scene/detail/ContentWriter.h"
 
 #include <typeinfo>
 
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
+#include "engine/scene/detail/FieldAccess.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace engine::detail {
 
 namespace {
 
@@ -58,4 +58,4 @@ Json ContentWriter::Write(const GameObject& go) {
     return out;
 }
 
-}  // namespace engine
+}  // namespace engine::detail

@@ -15,11 +15,13 @@
 #include "engine/scene/FieldCodecRefs.h"
 
 namespace engine {
-
 class Component;
 class GameObject;
 class Transform;
 struct TypeInfo;
+}  // namespace engine
+
+namespace engine::detail {
 
 class ContentBuilder {
 public:
@@ -99,4 +101,4 @@ private:
     std::vector<std::string> templateStack_;  // template paths being built, to refuse cycles
 };
 
-}  // namespace engine
+}  // namespace engine::detail
