@@ -31,7 +31,6 @@ public:
     void Unregister(Collider* c);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
-    bool IsRegistered(const Rigidbody* rb) const { return bodyIndex_.count(rb) != 0; }
     // The nearest registered body on the object or its ancestors.
     Rigidbody* BodyFor(const GameObject* go) const;
 

@@ -101,16 +101,6 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
-    std::vector<const FieldInfo*> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& f : (*it)->fields) out.push_back(&f);
-    }
-    return out;
-}
-
 bool TypeInfo::IsA(const TypeInfo* other) const {
     if (!other) return false;
     for (const TypeInfo* t = this; t; t = t->base()) {

@@ -41,9 +41,10 @@ Json ContentWriter::Write(const GameObject& go) {
     }
     for (const auto& c : go.components()) {
         if (c.get() == t) continue;
-        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(component)));
         if (!info) {
-            Debug::LogWarning("Content: a component of the unregistered type " + std::string(typeid(*c).name()) + " on \"" +
+            Debug::LogWarning("Content: a component of the unregistered type " + std::string(typeid(component).name()) + " on \"" +
                               t->GetPath() + "\" is not copied");
             continue;
         }
