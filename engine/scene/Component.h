@@ -1,6 +1,6 @@
 #pragma once
 // Base of every component. All hooks are empty by default; the world calls them in the
-// order the game relies on (see World.h).
+// order the game relies on (see engine/README.md).
 #include <functional>
 #include <memory>
 #include <type_traits>
