@@ -21,7 +21,7 @@ std::thread::id gMainThread = std::this_thread::get_id();
 double gFixedAccumulator = 0;
 
 void RunSystems(FramePhase phase) {
-    auto& systems = detail::World().systems;
+    auto& systems = World::State().systems;
     // Systems may add or remove systems while they run: iterate over tokens. The list is
     // kept between calls so a frame allocates nothing here (phases never nest).
     static std::vector<int> tokens;
@@ -56,7 +56,7 @@ void ForEachLive(const detail::ComponentList& list, std::size_t count, Fn fn) {
 }
 
 void DeliverQueues() {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::deque<std::function<void()>> posts;
     std::deque<detail::QueuedMessage> messages;
     std::deque<std::pair<bool, bool>> events;
@@ -101,7 +101,7 @@ void DeliverQueues() {
 }
 
 void RunInvokes() {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::size_t count = w.invokes.size();
     for (std::size_t i = 0; i < count && i < w.invokes.size(); ++i) {
         auto& e = w.invokes[i];
@@ -123,7 +123,7 @@ void RunInvokes() {
 }
 
 void RunDelayedDestroys() {
-    auto& w = detail::World();
+    auto& w = World::State();
     for (auto& d : w.delayedDestroy) {
         if (d.target && d.due <= Time::time()) {
             Object::Destroy(d.target.get());
@@ -137,7 +137,7 @@ void RunDelayedDestroys() {
 }  // namespace
 
 void Engine::Frame(float dt) {
-    auto& w = detail::World();
+    auto& w = World::State();
 
     // 1. posts, native messages, focus and pause
     DeliverQueues();
@@ -190,31 +190,31 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::Post(std::function<void()> fn) {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::lock_guard<std::mutex> lock(w.queueMutex);
     w.posts.push_back(std::move(fn));
 }
 
 void Engine::QueueMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::lock_guard<std::mutex> lock(w.queueMutex);
     w.messages.push_back({objectName, method, arg});
 }
 
 void Engine::SetApplicationFocus(bool focus) {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::lock_guard<std::mutex> lock(w.queueMutex);
     w.appEvents.emplace_back(true, focus);
 }
 
 void Engine::SetApplicationPause(bool pause) {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::lock_guard<std::mutex> lock(w.queueMutex);
     w.appEvents.emplace_back(false, pause);
 }
 
 int Engine::AddSystem(FramePhase phase, int order, std::function<void()> fn) {
-    auto& w = detail::World();
+    auto& w = World::State();
     int token = ++w.lastSystemToken;
     detail::SystemEntry e{token, phase, order, std::move(fn)};
     auto it = std::upper_bound(w.systems.begin(), w.systems.end(), e,
@@ -224,17 +224,17 @@ int Engine::AddSystem(FramePhase phase, int order, std::function<void()> fn) {
 }
 
 void Engine::RemoveSystem(int token) {
-    auto& s = detail::World().systems;
+    auto& s = World::State().systems;
     s.erase(std::remove_if(s.begin(), s.end(), [token](auto& e) { return e.token == token; }), s.end());
 }
 
 bool Engine::HasSystem(int token) {
-    auto& s = detail::World().systems;
+    auto& s = World::State().systems;
     return std::any_of(s.begin(), s.end(), [token](auto& e) { return e.token == token; });
 }
 
 void Engine::Shutdown() {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::vector<Ref<GameObject>> roots;
     for (auto& o : w.objects) {
         if (o && !o->transform()->parent()) roots.emplace_back(o.get());
@@ -264,7 +264,7 @@ void Engine::Shutdown() {
 
 void Engine::NotifyApplicationQuit() {
     std::vector<Ref<Component>> targets;
-    for (Component* c : detail::World().components.items) {
+    for (Component* c : World::State().components.items) {
         if (c && c->awoken() && !c->IsDestroying() && c->gameObject()->activeInHierarchy()) targets.emplace_back(c);
     }
     for (auto& ref : targets) {

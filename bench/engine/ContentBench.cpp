@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/TypeRegistry.h"
 

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <unordered_set>
 #include <cmath>
@@ -69,6 +71,14 @@ bool Near(const Quaternion& a, const Quaternion& b) {
 // Changes whenever the transform or any ancestor changed or was re-parented: a cheap
 // test before reading world poses.
 
+bool AnyOverrides(const GameObject* go, FrameHookBits hook) {
+    if (!go) return false;
+    for (const auto& c : go->components()) {
+        if (c->Overrides(hook)) return true;
+    }
+    return false;
+}
+
 template <class Hook>
 void Deliver(GameObject* go, const char* what, Hook&& hook) {
     if (!go) return;
@@ -117,6 +127,72 @@ public:
     }
 };
 
+// Islands over the objects that can move only. Bullet's own manager walks every collision
+// object twice a step; resting colliders keep the island tag -1 and companion -2 they get
+// when made, which is what that walk would give them.
+class PhysicsWorld::MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(const std::vector<btCollisionObject*>& moving) : moving_(moving) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* obj : moving_) {
+            if (!obj->isStaticOrKinematicObject()) obj->setIslandTag(index++);
+            obj->setCompanionId(-1);
+            obj->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* obj : moving_) {
+            if (!obj->isStaticOrKinematicObject()) {
+                obj->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = obj->getWorldArrayIndex();
+                obj->setCompanionId(-1);
+                ++index;
+            } else {
+                obj->setIslandTag(-1);
+                obj->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    const std::vector<btCollisionObject*>& moving_;
+};
+
+// A Bullet world whose per-step walks (bounds, kinematic velocities, islands) visit the
+// objects that can move, in the order Bullet keeps them, so that a step with thousands of
+// resting colliders costs what moves. Resting colliders sleep; their bounds are updated
+// where their transform moved.
+class PhysicsWorld::MovingWorld : public btDiscreteDynamicsWorld {
+public:
+    MovingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config, const std::vector<btCollisionObject*>& moving)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), moving_(moving) {
+        // The base allocated its own manager this way and frees whatever it holds the same way.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        void* mem = btAlignedAlloc(sizeof(MovingIslands), 16);
+        m_islandManager = new (mem) MovingIslands(moving);
+    }
+    void updateAabbs() override {
+        for (btCollisionObject* obj : moving_) {
+            if (obj->isActive()) updateSingleAabb(obj);
+        }
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (btCollisionObject* obj : moving_) {
+            btRigidBody* body = btRigidBody::upcast(obj);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+        }
+    }
+
+private:
+    const std::vector<btCollisionObject*>& moving_;
+};
+
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: components may still unregister while statics go away at exit.
     static PhysicsWorld* world = new PhysicsWorld();
@@ -138,7 +214,10 @@ void PhysicsWorld::CreateWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    moving_.clear();
+    woken_.clear();
+    carried_.clear();
+    world_ = std::make_unique<MovingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), moving_);
     filter_ = std::make_unique<Filter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(Physics::gravity()));
@@ -181,9 +260,12 @@ void PhysicsWorld::Register(Collider* c) {
     ColliderEntry* raw = e.get();
     auto pos = std::lower_bound(colliders_.begin(), colliders_.end(), e->seq,
                                 [](const std::unique_ptr<ColliderEntry>& x, unsigned long s) { return x->seq < s; });
+    const bool watched = watch_.size() == colliders_.size();
     pos = colliders_.insert(pos, std::move(e));
     // Mostly an append; a collider enabled again goes back to its place in creation order.
     for (auto it = pos; it != colliders_.end(); ++it) (*it)->slot = static_cast<std::size_t>(it - colliders_.begin());
+    if (watched) watch_.insert(watch_.begin() + static_cast<std::ptrdiff_t>(raw->slot), Watch{c, raw->shape, raw->trigger});
+    newColliders_ = true;
     colliderIndex_[c] = raw;
     colliderBySeq_[raw->seq] = raw;
 }
@@ -195,7 +277,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     // The body's compound holds this collider's shape: take the body out before the shape goes.
     if (e->owningBody) RemoveFromWorld(*e->owningBody);
     RemoveFromWorld(*e);
-    DropPairsOf(e->seq);
+    if (!pairs_.empty()) droppedSeqs_.insert(e->seq);
     colliderBySeq_.erase(e->seq);
     colliderIndex_.erase(it);
     // The entry goes now; its slot closes at the next refresh (constant time here).
@@ -203,15 +285,18 @@ void PhysicsWorld::Unregister(Collider* c) {
         colliders_[e->slot].reset();
         ++colliderHoles_;
     }
+    if (e->slot < watch_.size() && watch_[e->slot].collider == c) watch_[e->slot].collider = nullptr;
     ResetIfEmpty();
 }
 
 void PhysicsWorld::ResetIfEmpty() {
     if (!colliderIndex_.empty() || !bodyIndex_.empty()) return;
     colliders_.clear();
+    watch_.clear();
     bodies_.clear();
     colliderHoles_ = bodyHoles_ = 0;
     pairs_.clear();
+    droppedSeqs_.clear();
     Transform::TrackMoves(false);
     CreateWorld();
 }
@@ -250,7 +335,11 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderEntry& e) {
-    if (e.object) world_->removeCollisionObject(e.object.get());
+    if (e.object) {
+        woken_.erase(e.object.get());
+        world_->removeCollisionObject(e.object.get());
+    }
+    carried_.erase(&e);
     e.object.reset();
     e.btShape.reset();
     e.child = -1;
@@ -258,7 +347,10 @@ void PhysicsWorld::RemoveFromWorld(ColliderEntry& e) {
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
-    if (b.body) world_->removeRigidBody(b.body.get());
+    if (b.body) {
+        woken_.erase(b.body.get());
+        world_->removeRigidBody(b.body.get());
+    }
     b.body.reset();
     b.compound.reset();
     b.placeholder.reset();
@@ -271,17 +363,52 @@ void PhysicsWorld::RemoveFromWorld(BodyEntry& b) {
     b.dirty = true;
 }
 
-void PhysicsWorld::DropPairsOf(unsigned long seq) {
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [seq](const PairState& p) { return p.key.a == seq || p.key.b == seq; }),
-                 pairs_.end());
+void PhysicsWorld::DropStalePairs() {
+    if (droppedSeqs_.empty()) return;
+    std::erase_if(pairs_, [this](const PairState& p) { return droppedSeqs_.count(p.key.a) || droppedSeqs_.count(p.key.b); });
+    droppedSeqs_.clear();
+}
+
+void PhysicsWorld::Wake(btCollisionObject* obj) {
+    obj->forceActivationState(ACTIVE_TAG);
+    obj->setDeactivationTime(0);
+    woken_.insert(obj);
+}
+
+void PhysicsWorld::SleepWoken() {
+    for (btCollisionObject* obj : woken_) obj->forceActivationState(ISLAND_SLEEPING);
+    woken_.clear();
+}
+
+void PhysicsWorld::CollectMoving() {
+    moving_.clear();
+    for (auto& up : bodies_) {
+        if (up && up->body) moving_.push_back(up->body.get());
+    }
+    for (ColliderEntry* e : carried_) moving_.push_back(e->object.get());
+    std::sort(moving_.begin(), moving_.end(),
+              [](const btCollisionObject* x, const btCollisionObject* y) { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
 }
 
 // --- keeping Bullet in line with the components ---
 
 void PhysicsWorld::CompactEntries() {
     if (colliderHoles_ > 0) {
-        std::erase_if(colliders_, [](const std::unique_ptr<ColliderEntry>& e) { return !e; });
-        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+        // The watch list closes the same holes, so it stays side by side with the entries.
+        const bool watched = watch_.size() == colliders_.size();
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            if (!colliders_[i]) continue;
+            if (out != i) {
+                colliders_[out] = std::move(colliders_[i]);
+                colliders_[out]->slot = out;
+                if (watched) watch_[out] = watch_[i];
+            }
+            ++out;
+        }
+        colliders_.resize(out);
+        if (watched) watch_.resize(out);
+        else watch_.clear();
         colliderHoles_ = 0;
     }
     if (bodyHoles_ > 0) {
@@ -325,45 +452,64 @@ void PhysicsWorld::CollectMoved(std::vector<ColliderEntry*>& colliders, std::vec
     }
 }
 
+void PhysicsWorld::CheckCollider(ColliderEntry& e, bool full, bool layersChanged) {
+    Collider* c = e.collider;
+    BodyEntry* body = e.owningBody;
+    Vector3 scale = e.scale;
+    const bool reread = full || e.moved || !e.built;
+    if (reread) {
+        scale = c->transform()->lossyScale();
+        // A move under (or out from under) a body changes which body this belongs to.
+        Rigidbody* rb = BodyFor(c->gameObject());
+        body = rb ? bodyIndex_.at(rb) : nullptr;
+    }
+    const bool trigger = c->isTrigger;
+    // Layers change through one setter, which counts: most steps skip reading them.
+    const int layer = layersChanged || !e.built ? c->gameObject()->layer() : e.layer;
+    const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
+                         (reread && !Near(scale, e.scale)) || !(c->Shape() == e.shape);
+    if (!changed) return;
+    if (e.owningBody) RemoveFromWorld(*e.owningBody);
+    if (body) body->dirty = true;
+    RemoveFromWorld(e);
+    e.owningBody = body;
+    e.shape = c->Shape();
+    e.scale = scale;
+    e.trigger = trigger;
+    e.layer = layer;
+    RebuildCollider(e);  // reads the pose too
+    watch_[e.slot] = Watch{c, e.shape, e.trigger};
+}
+
 void PhysicsWorld::Refresh() {
     CompactEntries();
-    // Everything is looked at after a change of the rules or of which bodies exist;
-    // otherwise poses and parents only where a transform moved.
+    if (watch_.size() != colliders_.size()) {
+        watch_.clear();
+        for (auto& up : colliders_) watch_.push_back(Watch{up->collider, up->shape, up->trigger});
+    }
+    // Everything is looked at after a change of the rules, of which bodies exist or of a
+    // layer, and after a collider came; otherwise parents, bodies and poses only where a
+    // transform moved.
     const bool full = structureDirty_ || filterChanged_;
     const bool layersChanged = full || GameObject::layerChanges() != seenLayerChanges_;
     seenLayerChanges_ = GameObject::layerChanges();
+    const bool everyEntry = layersChanged || newColliders_;
+    newColliders_ = false;
     std::vector<ColliderEntry*> movedColliders;
     std::vector<BodyEntry*> movedBodies;
     if (full) Transform::TakeMoved();
     else CollectMoved(movedColliders, movedBodies);
 
-    for (auto& up : colliders_) {
-        ColliderEntry& e = *up;
-        Collider* c = e.collider;
-        GameObject* go = c->gameObject();
-        BodyEntry* body = e.owningBody;
-        Vector3 scale = e.scale;
-        if (full || e.moved || !e.built) {
-            scale = c->transform()->lossyScale();
-            // A move under (or out from under) a body changes which body this belongs to.
-            Rigidbody* rb = BodyFor(go);
-            body = rb ? bodyIndex_.at(rb) : nullptr;
+    if (everyEntry) {
+        for (auto& up : colliders_) CheckCollider(*up, full, layersChanged);
+    } else {
+        for (ColliderEntry* e : movedColliders) CheckCollider(*e, false, false);
+        // Shape fields and the trigger flag are plain members that game code writes: their
+        // copies sit side by side, so this look costs one read of each collider's fields.
+        for (std::size_t i = 0; i < watch_.size(); ++i) {
+            const Watch& w = watch_[i];
+            if (w.collider->isTrigger != w.trigger || !(w.collider->Shape() == w.shape)) CheckCollider(*colliders_[i], false, false);
         }
-        const bool trigger = c->isTrigger;
-        // Layers change through one setter, which counts: most steps skip reading them.
-        const int layer = layersChanged || !e.built ? go->layer() : e.layer;
-        const bool changed = !e.built || body != e.owningBody || trigger != e.trigger || layer != e.layer || filterChanged_ ||
-                             !Near(scale, e.scale) || !(c->Shape() == e.shape);
-        if (!changed) continue;
-        if (e.owningBody) RemoveFromWorld(*e.owningBody);
-        if (body) body->dirty = true;
-        RemoveFromWorld(e);
-        e.owningBody = body;
-        e.shape = c->Shape();
-        e.scale = scale;
-        e.trigger = trigger;
-        e.layer = layer;
-        RebuildCollider(e);  // reads the pose too
     }
     for (auto& up : bodies_) {
         BodyEntry& b = *up;
@@ -406,15 +552,18 @@ void PhysicsWorld::RebuildCollider(ColliderEntry& e) {
     flags |= e.owningBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object->setCollisionFlags(flags);
-    // Static colliders sleep so Bullet skips their bounds each step; SyncPoses updates them
-    // when they move. Pairs always have an awake body on the other side.
-    e.object->setActivationState(e.owningBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // As the island walk would leave a collider that cannot move.
+    e.object->setIslandTag(-1);
+    e.object->setCompanionId(-2);
     e.object->setUserPointer(&e.proxy);
     Transform* t = e.collider->transform();
     e.pos = t->position();
     e.rot = t->rotation();
     e.object->setWorldTransform(Pose(e.pos + e.rot * (e.shape.center * e.scale), e.rot));
     world_->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Awake for the next step, so that it meets what already rests against it.
+    Wake(e.object.get());
+    if (e.owningBody) carried_.insert(&e);
     e.built = true;
 }
 
@@ -487,9 +636,11 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     b.body->setWorldTransform(Pose(b.pos, b.rot));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.body->setActivationState(DISABLE_DEACTIVATION);
+    // Dynamic bodies never sleep; kinematic ones rest like colliders until they move.
+    if (!b.kinematic) b.body->setActivationState(DISABLE_DEACTIVATION);
     b.body->setUserPointer(&b.proxy);
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (b.kinematic) Wake(b.body.get());
     b.dirty = false;
 }
 
@@ -504,6 +655,7 @@ void PhysicsWorld::SyncPose(ColliderEntry& e) {
     e.object->setWorldTransform(Pose(p + q * (e.shape.center * e.scale), q));
     e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
     world_->updateSingleAabb(e.object.get());
+    Wake(e.object.get());
 }
 
 void PhysicsWorld::SyncPose(BodyEntry& b) {
@@ -518,6 +670,7 @@ void PhysicsWorld::SyncPose(BodyEntry& b) {
     b.body->setWorldTransform(Pose(p, q));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     world_->updateSingleAabb(b.body.get());
+    if (b.kinematic) Wake(b.body.get());
 }
 
 void PhysicsWorld::PushBodyState(float dt) {
@@ -566,7 +719,10 @@ void PhysicsWorld::Step(float dt) {
     if (colliderIndex_.empty() && bodyIndex_.empty() && pairs_.empty()) return;
     Refresh();
     PushBodyState(dt);
+    CollectMoving();
     world_->stepSimulation(dt, 0, dt);
+    moving_.clear();
+    SleepWoken();
     // Dynamic bodies move their transforms, so followers (their triggers) catch up at the
     // next refresh.
     WriteBack();
@@ -594,12 +750,7 @@ PhysicsWorld::ColliderEntry* PhysicsWorld::BySeq(unsigned long seq) const {
 
 void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
     const int n = dispatcher_->getNumManifolds();
-    // Where each pair sits in out; a pair can span several manifolds (compound parts).
-    struct KeyHash {
-        std::size_t operator()(const PairKey& k) const { return std::hash<unsigned long>()(k.a * 1000003ul ^ k.b); }
-    };
-    std::unordered_map<PairKey, std::size_t, KeyHash> where;
-    where.reserve(static_cast<std::size_t>(n));
+    out.reserve(pairs_.size() + 16);
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -613,18 +764,29 @@ void PhysicsWorld::GatherContacts(std::vector<PairState>& out) {
             if (pt.getDistance() >= (trigger ? 0.f : 0.005f)) continue;
             const bool swap = a->seq > b->seq;
             PairKey key{swap ? b->seq : a->seq, swap ? a->seq : b->seq};
-            auto [slot, fresh] = where.try_emplace(key, out.size());
-            if (fresh) out.push_back(PairState{key, trigger, {}});
-            auto it = out.begin() + static_cast<std::ptrdiff_t>(slot->second);
+            // A pair can span several manifolds (compound parts): merged after the sort.
+            if (out.empty() || !(out.back().key == key)) out.push_back(PairState{key, trigger, {}});
             if (!trigger) {
                 // Bullet's normal points from body 1 toward body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
                 if (swap) normal = -normal;
-                it->contacts.push_back(ContactPoint{FromBt(pt.getPositionWorldOnB()), normal, pt.getDistance()});
+                out.back().contacts.push_back(ContactPoint{FromBt(pt.getPositionWorldOnB()), normal, pt.getDistance()});
             }
         }
     }
-    std::sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    // Stable, so that a pair's contacts stay in manifold order.
+    std::stable_sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (kept > 0 && out[kept - 1].key == out[i].key) {
+            auto& into = out[kept - 1].contacts;
+            into.insert(into.end(), out[i].contacts.begin(), out[i].contacts.end());
+        } else {
+            if (kept != i) out[kept] = std::move(out[i]);
+            ++kept;
+        }
+    }
+    out.resize(kept);
 }
 
 void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
@@ -634,22 +796,26 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
         int kind;  // 0 enter, 1 stay, 2 exit
         std::vector<ContactPoint> contacts;
     };
+    DropStalePairs();
     std::vector<Event> events;
+    events.reserve(current.size() + 8);
+    // Solid pairs report enter and exit only, so a staying pair needs no contacts.
+    auto contactsOf = [](const PairState& p, int kind) { return p.trigger || kind == 1 ? std::vector<ContactPoint>() : p.contacts; };
     std::size_t i = 0, j = 0;
     while (i < current.size() || j < pairs_.size()) {
         if (j == pairs_.size() || (i < current.size() && current[i].key < pairs_[j].key)) {
-            events.push_back({current[i].key, current[i].trigger, 0, current[i].contacts});
+            events.push_back({current[i].key, current[i].trigger, 0, contactsOf(current[i], 0)});
             ++i;
         } else if (i == current.size() || pairs_[j].key < current[i].key) {
-            events.push_back({pairs_[j].key, pairs_[j].trigger, 2, pairs_[j].contacts});
+            events.push_back({pairs_[j].key, pairs_[j].trigger, 2, contactsOf(pairs_[j], 2)});
             ++j;
         } else {
             if (current[i].trigger != pairs_[j].trigger) {
                 // A collider switched between trigger and solid while touching.
-                events.push_back({pairs_[j].key, pairs_[j].trigger, 2, pairs_[j].contacts});
-                events.push_back({current[i].key, current[i].trigger, 0, current[i].contacts});
+                events.push_back({pairs_[j].key, pairs_[j].trigger, 2, contactsOf(pairs_[j], 2)});
+                events.push_back({current[i].key, current[i].trigger, 0, contactsOf(current[i], 0)});
             } else {
-                events.push_back({current[i].key, current[i].trigger, 1, current[i].contacts});
+                events.push_back({current[i].key, current[i].trigger, 1, {}});
             }
             ++i;
             ++j;
@@ -659,9 +825,13 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
 
     for (const Event& ev : events) {
         // Callbacks may disable, deactivate or destroy anything: look both sides up afresh.
+        if (!ev.trigger && ev.kind == 1) continue;  // solid contacts report enter and exit only
         ColliderEntry* a = BySeq(ev.key.a);
         ColliderEntry* b = BySeq(ev.key.b);
         if (!a || !b) continue;
+        // Most pairs touch objects whose components have no contact hook.
+        const FrameHookBits hook = ev.trigger ? kTriggerHooks : kCollisionHooks;
+        if (!Listens(a, hook) && !Listens(b, hook)) continue;
         Ref<Collider> ra(a->collider), rbRef(b->collider);
         // The bodies the two colliders belong to, as the last refresh found them.
         const Ref<Rigidbody> bodyA(a->owningBody ? a->owningBody->rb : nullptr);
@@ -685,7 +855,6 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
             call(rbRef.get(), ra.get());
             continue;
         }
-        if (ev.kind == 1) continue;  // solid contacts report enter and exit only
         auto call = [&](Collider* self, Collider* other, bool selfIsA) {
             if (!self || !other) return;
             Collision col;
@@ -712,6 +881,13 @@ void PhysicsWorld::Dispatch(std::vector<PairState>& current) {
         if (!BySeq(ev.key.a) || !BySeq(ev.key.b)) continue;
         call(rbRef.get(), ra.get(), false);
     }
+}
+
+bool PhysicsWorld::Listens(const ColliderEntry* e, FrameHookBits hook) const {
+    const GameObject* own = e->collider->gameObject();
+    if (AnyOverrides(own, hook)) return true;
+    const GameObject* bodyObject = e->owningBody ? e->owningBody->rb->gameObject() : nullptr;
+    return bodyObject != own && AnyOverrides(bodyObject, hook);
 }
 
 // --- queries ---

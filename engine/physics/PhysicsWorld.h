@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/FrameHook.h"
@@ -30,7 +31,6 @@ public:
     void Unregister(Collider* c);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
-    bool IsRegistered(const Rigidbody* rb) const { return bodyIndex_.count(rb) != 0; }
     // The nearest registered body on the object or its ancestors.
     Rigidbody* BodyFor(const GameObject* go) const;
 
@@ -106,6 +106,8 @@ public:
 
 private:
     class Filter;
+    class MovingWorld;
+    class MovingIslands;
     struct PairKey {
         unsigned long a, b;  // collider sequences, a < b
         bool operator==(const PairKey&) const = default;
@@ -117,6 +119,8 @@ private:
         std::vector<ContactPoint> contacts;  // on a's side: normals point toward a
     };
 
+    // Rebuilds the collider when its fields, scale, body or layer changed.
+    void CheckCollider(ColliderEntry& e, bool full, bool layersChanged);
     void RebuildCollider(ColliderEntry& e);
     void RebuildBody(BodyEntry& b);
     void RemoveFromWorld(ColliderEntry& e);
@@ -127,6 +131,13 @@ private:
     void CompactEntries();
     // The entries below every transform that moved since the last refresh, each once.
     void CollectMoved(std::vector<ColliderEntry*>& colliders, std::vector<BodyEntry*>& bodies);
+    // Keeps a resting object out of the narrow phase until it moves or is rebuilt: Bullet
+    // skips a pair whose two sides sleep and keeps its last contacts. Dynamic bodies keep
+    // Bullet's own rule (they never sleep).
+    void Wake(btCollisionObject* obj);
+    void SleepWoken();
+    // The objects that can move (bodies and the colliders they carry), in Bullet's order.
+    void CollectMoving();
     // A fresh Bullet world once nothing is left in it, so a new scene steps exactly like the
     // same scene in a fresh process.
     void ResetIfEmpty();
@@ -135,19 +146,31 @@ private:
     void WriteBack();
     void GatherContacts(std::vector<PairState>& out);
     void Dispatch(std::vector<PairState>& current);
-    void DropPairsOf(unsigned long seq);
+    // Pairs of removed colliders leave pairs_ at the next step, in one pass.
+    void DropStalePairs();
     ColliderEntry* EntryForPart(const btCollisionObject* obj, int childIndex) const;
     ColliderEntry* BySeq(unsigned long seq) const;
+    // A component on the collider's object (or its body's) has a trigger or collision hook.
+    bool Listens(const ColliderEntry* e, FrameHookBits hook) const;
     bool Passes(const Proxy* p, int mask, bool triggers) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<MovingWorld> world_;
     std::unique_ptr<Filter> filter_;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in sequence order; null where one went
+    // Side by side with colliders_ (same index): the fields a step compares, kept dense so
+    // that comparing them costs one read of each collider. Null where a collider went.
+    struct Watch {
+        Collider* collider;
+        ColliderShape shape;
+        bool trigger;
+    };
+    std::vector<Watch> watch_;
+    bool newColliders_ = false;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;         // in sequence order
     std::size_t colliderHoles_ = 0;
     unsigned long seenLayerChanges_ = 0;
@@ -156,6 +179,10 @@ private:
     std::unordered_map<unsigned long, ColliderEntry*> colliderBySeq_;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex_;
     std::vector<PairState> pairs_;  // touching pairs after the last step, sorted
+    std::unordered_set<unsigned long> droppedSeqs_;     // colliders removed since the last step
+    std::unordered_set<btCollisionObject*> woken_;      // resting objects awake until the step ends
+    std::unordered_set<ColliderEntry*> carried_;        // standalone colliders that belong to a body
+    std::vector<btCollisionObject*> moving_;
     bool structureDirty_ = true;
     bool filterChanged_ = false;
     FrameHook hook_;

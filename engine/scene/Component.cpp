@@ -75,30 +75,30 @@ void Component::InvokeRepeating(const std::string& method, float delaySeconds, f
     e.method = method;
     e.due = Time::time() + (delaySeconds > 0 ? delaySeconds : 0);
     e.repeat = repeatSeconds > 0 ? repeatSeconds : 0;
-    detail::World().invokes.push_back(std::move(e));
+    World::State().invokes.push_back(std::move(e));
 }
 
 void Component::CancelInvoke() {
-    for (auto& e : detail::World().invokes) {
+    for (auto& e : World::State().invokes) {
         if (e.target.get() == this) e.cancelled = true;
     }
 }
 
 void Component::CancelInvoke(const std::string& method) {
-    for (auto& e : detail::World().invokes) {
+    for (auto& e : World::State().invokes) {
         if (e.target.get() == this && e.method == method) e.cancelled = true;
     }
 }
 
 bool Component::IsInvoking(const std::string& method) const {
-    for (auto& e : detail::World().invokes) {
+    for (auto& e : World::State().invokes) {
         if (!e.cancelled && e.target.get() == this && e.method == method) return true;
     }
     return false;
 }
 
 bool Component::IsInvoking() const {
-    for (auto& e : detail::World().invokes) {
+    for (auto& e : World::State().invokes) {
         if (!e.cancelled && e.target.get() == this) return true;
     }
     return false;

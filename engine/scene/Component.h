@@ -1,6 +1,6 @@
 #pragma once
 // Base of every component. All hooks are empty by default; the world calls them in the
-// order the game relies on (see World.h).
+// order the game relies on (see engine/README.md).
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -23,9 +23,16 @@ struct Collision;
 struct PointerEventData;
 struct TypeInfo;
 
-// The frame passes a component takes part in: those its type overrides (all, when the type
-// is not known at compile time).
-enum FrameHookBits : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+// The hooks a component's type overrides (all, when the type is not known at compile
+// time): the frame passes it joins, and whether contacts are delivered to it.
+enum FrameHookBits : unsigned char {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kTriggerHooks = 8,     // OnTriggerEnter, OnTriggerStay or OnTriggerExit
+    kCollisionHooks = 16,  // OnCollisionEnter or OnCollisionExit
+    kAllFrameHooks = 31,
+};
 
 class Component : public Object {
 public:
@@ -96,6 +103,8 @@ public:
     // --- state the world keeps per component ---
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // The type overrides one of these hooks (true when it is not known).
+    bool Overrides(FrameHookBits hooks) const { return (frameHooks_ & hooks) != 0; }
 
 protected:
     // A component that has no enable switch in the content (like Transform) can say so.
@@ -104,7 +113,6 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class World;
     friend struct detail::WorldOps;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -116,8 +124,8 @@ private:
     int slots_[4] = {-1, -1, -1, -1};
 
 public:
-    // Which of FixedUpdate, Update and LateUpdate the type T overrides, found at compile
-    // time; a hook T hides (declares private) counts as overridden.
+    // Which hooks the type T overrides (the frame passes and the contact hooks), found at
+    // compile time; a hook T hides (declares private) or overloads counts as overridden.
     template <class T>
     static constexpr unsigned char FrameHooksOf();
     // Makes a T that joins only the frame passes its type needs.
@@ -146,6 +154,22 @@ constexpr unsigned char Component::FrameHooksOf() {
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdateHook;
     } else {
         m |= kLateUpdateHook;
+    }
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; }) {
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> || !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+            m |= kTriggerHooks;
+    } else {
+        m |= kTriggerHooks;
+    }
+    if constexpr (requires { &T::OnCollisionEnter; &T::OnCollisionExit; }) {
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+            !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+            m |= kCollisionHooks;
+    } else {
+        m |= kCollisionHooks;
     }
     return m;
 }

@@ -1,14 +1,21 @@
+#include "engine/scene/Content.h"
+
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ContentBuilder.h"
-#include "engine/scene/ContentWriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/PrefabLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/scene/detail/ContentBuilder.h"
+#include "engine/scene/detail/ContentWriter.h"
+#include "engine/scene/detail/PrefabLoader.h"
 
 namespace engine {
+
+using detail::ContentBuilder;
+using detail::ContentLoad;
+using detail::ContentWriter;
+using detail::PrefabLoader;
 
 namespace {
 
@@ -65,7 +72,7 @@ namespace {
 // Builds a template's copy inside one instantiation scope; place runs before any Awake.
 template <class Place>
 GameObject* InstantiateTemplate(const Prefab& prefab, Place place) {
-    PrefabLoader::Register();
+    Prefab::RegisterLoader();
     InstantiationScope scope;
     ContentBuilder builder;
     GameObject* go = builder.BuildTemplate(prefab.root, SourceOf(prefab), nullptr);
@@ -94,7 +101,7 @@ GameObject* Content::Instantiate(const Prefab& prefab, const Vector3& position, 
 }
 
 GameObject* Content::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    PrefabLoader::Register();
+    Prefab::RegisterLoader();
     Transform* from = original.transform();
     const Json tree = ContentWriter::Write(original);
     InstantiationScope scope;
@@ -116,7 +123,7 @@ GameObject* Content::Instantiate(const GameObject& original, Transform* parent, 
 }
 
 GameObject* Content::InstantiateJson(const Json& object, const std::string& source, Transform* parent) {
-    PrefabLoader::Register();
+    Prefab::RegisterLoader();
     InstantiationScope scope;
     ContentBuilder builder;
     GameObject* go = builder.BuildTemplate(object, source, parent);

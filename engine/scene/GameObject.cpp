@@ -13,7 +13,7 @@ using detail::WorldOps;
 
 GameObject::GameObject(const std::string& name) {
     name_ = name;
-    auto t = std::make_unique<Transform>();
+    auto t = Component::Make<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -81,7 +81,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         return ReplaceTransform(std::unique_ptr<Transform>(t));
     }
     Component* raw = Attach(std::move(component));
-    auto& w = detail::World();
+    auto& w = World::State();
     if (w.instantiationDepth > 0) w.pendingWake.emplace_back(raw);
     else WorldOps::Wake(raw);
     return raw;
@@ -127,7 +127,7 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
     gone.reset();  // frees the old Transform: Refs to it read null
     WorldOps::RegisterComponent(raw);
     raw->Touch();
-    auto& w = detail::World();
+    auto& w = World::State();
     if (w.instantiationDepth > 0) w.pendingWake.emplace_back(raw);
     else WorldOps::Wake(raw);
 }
@@ -196,7 +196,7 @@ void GameObject::BroadcastMessage(const std::string& method, const std::string& 
 }
 
 std::vector<GameObject*> GameObject::AllObjects() {
-    auto& w = detail::World();
+    auto& w = World::State();
     std::vector<GameObject*> out;
     out.reserve(w.objects.size());
     for (auto& o : w.objects) {
@@ -211,7 +211,7 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     std::string path = nameOrPath;
     if (!path.empty() && path[0] == '/') path.erase(0, 1);
     slash = path.find('/');
-    for (auto& o : detail::World().objects) {
+    for (auto& o : World::State().objects) {
         GameObject* go = o.get();
         if (!go || !go->activeInHierarchy()) continue;
         if (slash == std::string::npos) {
@@ -225,7 +225,7 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    for (auto& o : detail::World().objects) {
+    for (auto& o : World::State().objects) {
         GameObject* go = o.get();
         if (go && go->tag_ == tag && go->activeInHierarchy()) return go;
     }
@@ -234,7 +234,7 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (auto& o : detail::World().objects) {
+    for (auto& o : World::State().objects) {
         GameObject* go = o.get();
         if (go && go->tag_ == tag && go->activeInHierarchy()) out.push_back(go);
     }
@@ -245,7 +245,7 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     GameObject* root = obj;
     while (root->ParentObject()) root = root->ParentObject();
-    Scene* persistent = detail::World().persistentScene;
+    Scene* persistent = World::State().persistentScene;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* go = stack.back();

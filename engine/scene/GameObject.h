@@ -87,7 +87,6 @@ public:
     static std::vector<GameObject*> AllObjects();
 
 private:
-    friend class World;
     friend struct detail::WorldOps;
     friend class Transform;
     friend class Component;

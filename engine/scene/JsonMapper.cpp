@@ -1,10 +1,13 @@
+#include "engine/scene/JsonMapper.h"
+
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/detail/FieldAccess.h"
 
 namespace engine {
+
+using detail::FieldAccess;
 
 namespace {
 

@@ -1,8 +1,11 @@
+#include "engine/scene/JsonUtility.h"
+
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/detail/FieldAccess.h"
 
 namespace engine {
+
+using detail::FieldAccess;
 
 bool JsonUtility::FromJsonOverwrite(const std::string& text, void* obj, std::type_index type) {
     const TypeInfo* info = TypeRegistry::Find(type);

@@ -41,7 +41,6 @@ public:
     static void DestroyImmediate(Object* obj);
 
 protected:
-    friend class World;
     friend struct detail::WorldOps;
     void MarkDestroying() { destroying_ = true; }
     std::string name_;

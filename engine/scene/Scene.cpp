@@ -3,7 +3,7 @@
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/detail/WorldState.h"
 #include "engine/storage/Resources.h"
 
@@ -18,7 +18,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-    auto& w = detail::World();
+    auto& w = World::State();
     w.pendingSceneLoad = name;
     w.hasPendingSceneLoad = true;
 }
@@ -26,14 +26,14 @@ void SceneManager::LoadScene(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     LoadScene(name);
     auto op = std::make_shared<AsyncOperation>();
-    detail::World().pendingLoadOps.push_back(op);
+    World::State().pendingLoadOps.push_back(op);
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return *detail::World().activeScene; }
-Scene& SceneManager::PersistentScene() { return *detail::World().persistentScene; }
-bool SceneManager::IsLoadPending() { return detail::World().hasPendingSceneLoad; }
-Event<Scene&>& SceneManager::sceneLoaded() { return detail::World().sceneLoaded; }
+Scene& SceneManager::GetActiveScene() { return *World::State().activeScene; }
+Scene& SceneManager::PersistentScene() { return *World::State().persistentScene; }
+bool SceneManager::IsLoadPending() { return World::State().hasPendingSceneLoad; }
+Event<Scene&>& SceneManager::sceneLoaded() { return World::State().sceneLoaded; }
 
 std::vector<std::string> SceneManager::BuildScenes() {
     std::vector<std::string> out;
@@ -49,7 +49,7 @@ std::vector<std::string> SceneManager::BuildScenes() {
 }
 
 void SceneManager::ProcessPendingLoad() {
-    auto& w = detail::World();
+    auto& w = World::State();
     if (!w.hasPendingSceneLoad) return;
     std::string name = w.pendingSceneLoad;
     w.hasPendingSceneLoad = false;

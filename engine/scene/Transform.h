@@ -87,7 +87,6 @@ protected:
 
 private:
     friend class GameObject;
-    friend class World;
     friend struct detail::WorldOps;
     // Leaves the parent's list in constant time (the slot is nulled; the list closes its
     // holes when next read), so taking many children off one parent stays linear.

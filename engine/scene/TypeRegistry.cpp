@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
+#include "engine/scene/detail/FieldAccess.h"
 
 namespace engine {
 
@@ -101,16 +101,6 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
-    std::vector<const FieldInfo*> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& f : (*it)->fields) out.push_back(&f);
-    }
-    return out;
-}
-
 bool TypeInfo::IsA(const TypeInfo* other) const {
     if (!other) return false;
     for (const TypeInfo* t = this; t; t = t->base()) {
@@ -120,64 +110,6 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
 }
 
 // --- field access with the pointer each declaring type expects ---
-
-void* FieldAccess::PointerOf(const TypeInfo& info, Component* component) {
-    if (!component) return nullptr;
-    return info.fromComponent ? info.fromComponent(component) : static_cast<void*>(component);
-}
-
-std::vector<BoundField> FieldAccess::Bind(const TypeInfo& info, void* obj) {
-    struct Level {
-        const TypeInfo* type;
-        void* ptr;
-    };
-    std::vector<Level> chain;
-    void* p = obj;
-    for (const TypeInfo* t = &info; t; t = t->base()) {
-        chain.push_back({t, p});
-        if (t->toBase && p) p = t->toBase(p);
-    }
-    std::vector<BoundField> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& f : it->type->fields) out.push_back({&f, it->ptr});
-    }
-    return out;
-}
-
-BoundField FieldAccess::Find(const TypeInfo& info, void* obj, std::string_view name) {
-    void* p = obj;
-    for (const TypeInfo* t = &info; t; t = t->base()) {
-        for (const auto& f : t->fields) {
-            if (f.name == name) return {&f, p};
-        }
-        if (t->toBase && p) p = t->toBase(p);
-    }
-    return {};
-}
-
-bool FieldAccess::Read(const TypeInfo& info, void* obj, const Json& j, LoadContext* ctx, std::string& err) {
-    if (!j.is_object()) {
-        err = "expected an object";
-        return false;
-    }
-    bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        BoundField field = Find(info, obj, it.key());
-        if (!field.info) continue;  // members that name no field are ignored
-        std::string why;
-        if (!field.info->read(field.obj, it.value(), ctx, why)) {
-            if (ok) err = "member \"" + it.key() + "\": " + why;
-            ok = false;
-        }
-    }
-    return ok;
-}
-
-Json FieldAccess::Write(const TypeInfo& info, const void* obj) {
-    Json out = Json::object();
-    for (const BoundField& f : Bind(info, const_cast<void*>(obj))) out[f.info->name] = f.info->write(f.obj);
-    return out;
-}
 
 namespace detail {
 

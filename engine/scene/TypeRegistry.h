@@ -58,8 +58,6 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const MethodInfo* FindMethod(std::string_view name) const;
     const FieldInfo* FindField(std::string_view name) const;
-    // Base fields first, each type's in declaration order.
-    std::vector<const FieldInfo*> AllFields() const;
     bool IsA(const TypeInfo* other) const;
 };
 

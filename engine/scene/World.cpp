@@ -14,20 +14,6 @@ namespace engine {
 
 namespace detail {
 
-WorldState& World() {
-    static WorldState* state = [] {
-        auto* s = new WorldState();  // lives for the process: objects may outlive static destructors
-        s->scenes.push_back(std::make_unique<Scene>("Untitled", ++s->lastSceneHandle));
-        s->activeScene = s->scenes.back().get();
-        s->activeScene->SetLoaded(true);
-        s->scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", ++s->lastSceneHandle));
-        s->persistentScene = s->scenes.back().get();
-        s->persistentScene->SetLoaded(true);
-        return s;
-    }();
-    return *state;
-}
-
 std::string TypeNameOf(const Component* c) {
     if (const TypeInfo* t = c->GetTypeInfo()) return t->name;
     return typeid(*c).name();
@@ -53,7 +39,7 @@ void WorldOps::Wake(Component* c) {
 }
 
 void WorldOps::QueueStart(Component* c) {
-    if (!c->started_) World().pendingStart.emplace_back(c);
+    if (!c->started_) World::State().pendingStart.emplace_back(c);
 }
 
 void WorldOps::Sleep(Component* c, bool stopRoutines) {
@@ -71,39 +57,70 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
 }
 
+// A vector borrowed from a pool for the length of a call, so that walking or tearing down
+// many small trees does not allocate per tree. Calls may nest (hooks destroy at once).
+template <class T>
+class Scratch {
+public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            items_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Scratch() {
+        items_.clear();
+        Pool().push_back(std::move(items_));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return items_; }
+    std::vector<T>* operator->() { return &items_; }
+
+private:
+    static std::vector<std::vector<T>>& Pool() {
+        static auto* pool = new std::vector<std::vector<T>>();  // kept for the process, as the world is
+        return *pool;
+    }
+    std::vector<T> items_;
+};
+
 // Every component of the objects, as handles: hooks may destroy any of them.
-std::vector<Ref<Component>> ComponentsOf(const std::vector<GameObject*>& tree) {
-    std::vector<Ref<Component>> comps;
+void ComponentsOf(const std::vector<GameObject*>& tree, std::vector<Ref<Component>>& comps) {
     for (GameObject* go : tree) {
         for (auto& c : go->components()) comps.emplace_back(c.get());
     }
-    return comps;
 }
 }  // namespace
 
 void WorldOps::ActivateTree(GameObject* root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (auto& ref : ComponentsOf(tree)) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         Component* c = ref.get();
         if (!c) continue;
         // Inside an instantiation scope, first wakes wait until the scope closes.
-        if (World().instantiationDepth > 0 && !c->awoken_) World().pendingWake.push_back(ref);
+        if (World::State().instantiationDepth > 0 && !c->awoken_) World::State().pendingWake.push_back(ref);
         else Wake(c);
     }
 }
 
 void WorldOps::DeactivateTree(GameObject* root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (auto& ref : ComponentsOf(tree)) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         if (Component* c = ref.get()) Sleep(c, true);
     }
 }
 
 void WorldOps::RegisterObject(std::unique_ptr<GameObject> go) {
-    go->slot_ = static_cast<int>(World().objects.size());
-    World().objects.push_back(std::move(go));
+    go->slot_ = static_cast<int>(World::State().objects.size());
+    World::State().objects.push_back(std::move(go));
 }
 
 namespace {
@@ -118,7 +135,7 @@ ComponentList& ListOf(WorldState& w, int which) {
 }  // namespace
 
 void WorldOps::RegisterComponent(Component* c) {
-    auto& w = World();
+    auto& w = World::State();
     for (int which = 0; which < 4; ++which) {
         if (which > 0 && !(c->frameHooks_ & (1u << (which - 1)))) continue;
         ComponentList& list = ListOf(w, which);
@@ -128,7 +145,7 @@ void WorldOps::RegisterComponent(Component* c) {
 }
 
 void WorldOps::UnregisterComponent(Component* c) {
-    auto& w = World();
+    auto& w = World::State();
     for (int which = 0; which < 4; ++which) {
         ComponentList& list = ListOf(w, which);
         const int slot = c->slots_[which];
@@ -160,22 +177,23 @@ void WorldOps::DestroyComponentNow(Component* c) {
 
 void WorldOps::DestroyObjectNow(GameObject* root) {
     if (!root || root->dying_) return;  // a hook asked again for a tree already going
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (GameObject* go : tree) {
+    Scratch<GameObject*> tree;
+    CollectTree(root, *tree);
+    for (GameObject* go : *tree) {
         go->MarkDestroying();
         go->dying_ = true;  // from here on nothing moves into or out of this tree
     }
-    for (GameObject* go : tree) {
+    for (GameObject* go : *tree) {
         for (auto& c : go->components()) c->MarkDestroying();
     }
     const Ref<GameObject> rootRef(root);
     // OnDisable for the whole tree first, then OnDestroy, as objects go down together.
-    auto comps = ComponentsOf(tree);
-    for (auto& ref : comps) {
+    Scratch<Ref<Component>> comps;
+    ComponentsOf(*tree, *comps);
+    for (auto& ref : *comps) {
         if (Component* c = ref.get()) Sleep(c, true);
     }
-    for (auto& ref : comps) {
+    for (auto& ref : *comps) {
         Component* c = ref.get();
         if (c && c->awoken_) {
             c->awoken_ = false;
@@ -185,28 +203,29 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
     // A hook may have freed the whole tree at once, or parts of it: what is left is
     // collected again before anything is freed.
     if (!rootRef) return;
-    tree.clear();
-    CollectTree(root, tree);
+    tree->clear();
+    CollectTree(root, *tree);
     // Unlink the root from its parent; free children before parents.
     root->transform()->DetachFromParent();
-    auto& objects = World().objects;
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    auto& objects = World::State().objects;
+    for (auto it = tree->rbegin(); it != tree->rend(); ++it) {
         GameObject* go = *it;
         if (go->slot_ < 0 || go->slot_ >= static_cast<int>(objects.size()) || objects[go->slot_].get() != go) continue;
         go->transform()->children_.clear();
         go->transform()->childHoles_ = 0;
         go->transform()->parent_ = nullptr;
         objects[go->slot_].reset();
-        ++World().objectsDirty;
+        ++World::State().objectsDirty;
     }
 }
 
 void WorldOps::DestroyNow(Object* obj) {
     if (!obj) return;
-    if (auto* t = dynamic_cast<Transform*>(obj)) {
-        DestroyObjectNow(t->gameObject());
-    } else if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    // Objects are what is most often destroyed: asked first.
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyObjectNow(go);
+    } else if (auto* t = dynamic_cast<Transform*>(obj)) {
+        DestroyObjectNow(t->gameObject());
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         DestroyComponentNow(c);
     }
@@ -223,7 +242,7 @@ bool DestroyRequested(const GameObject* go) {
 }  // namespace
 
 std::size_t WorldOps::RunStarts() {
-    auto& w = World();
+    auto& w = World::State();
     const std::size_t n = w.updates.items.size();
     // Components that are not live now are dropped: they queue again when next enabled.
     std::vector<Ref<Component>> batch;
@@ -244,19 +263,23 @@ std::size_t WorldOps::RunStarts() {
 }
 
 void WorldOps::ProcessPendingDestroys() {
-    auto& w = World();
+    auto& w = World::State();
     // Destroys requested from OnDestroy hooks are handled in the same pass.
+    std::vector<Ref<Object>> batch;
     for (int guard = 0; guard < 16 && !w.pendingDestroy.empty(); ++guard) {
-        auto batch = std::move(w.pendingDestroy);
-        w.pendingDestroy.clear();
+        batch.swap(w.pendingDestroy);
         for (auto& ref : batch) {
             if (Object* o = ref.get()) DestroyNow(o);
         }
+        batch.clear();
+        // Keep the buffer for the next frame unless the pass queued more (freeing a large
+        // buffer makes the allocator sweep every small free block).
+        if (w.pendingDestroy.empty()) w.pendingDestroy.swap(batch);
     }
 }
 
 void WorldOps::CompactLists() {
-    auto& w = World();
+    auto& w = World::State();
     if (w.objectsDirty > 0) {
         w.objects.erase(std::remove_if(w.objects.begin(), w.objects.end(), [](auto& p) { return !p; }), w.objects.end());
         for (std::size_t i = 0; i < w.objects.size(); ++i) w.objects[i]->slot_ = static_cast<int>(i);
@@ -278,10 +301,24 @@ void WorldOps::CompactLists() {
 
 }  // namespace detail
 
-InstantiationScope::InstantiationScope() { ++detail::World().instantiationDepth; }
+detail::WorldState& World::State() {
+    static detail::WorldState* state = [] {
+        auto* s = new detail::WorldState();  // lives for the process: objects may outlive static destructors
+        s->scenes.push_back(std::make_unique<Scene>("Untitled", ++s->lastSceneHandle));
+        s->activeScene = s->scenes.back().get();
+        s->activeScene->SetLoaded(true);
+        s->scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", ++s->lastSceneHandle));
+        s->persistentScene = s->scenes.back().get();
+        s->persistentScene->SetLoaded(true);
+        return s;
+    }();
+    return *state;
+}
+
+InstantiationScope::InstantiationScope() { ++World::State().instantiationDepth; }
 
 InstantiationScope::~InstantiationScope() {
-    auto& w = detail::World();
+    auto& w = World::State();
     if (--w.instantiationDepth > 0) return;
     // Components added meanwhile wake in the order they were added; a wake may add more.
     while (!w.pendingWake.empty()) {
@@ -295,54 +332,20 @@ InstantiationScope::~InstantiationScope() {
 
 std::size_t World::ObjectCount() {
     std::size_t n = 0;
-    for (auto& o : detail::World().objects) n += o ? 1 : 0;
+    for (auto& o : World::State().objects) n += o ? 1 : 0;
     return n;
 }
 
 std::size_t World::ComponentCount() {
     std::size_t n = 0;
-    const auto& list = detail::World().components;
+    const auto& list = World::State().components;
     n = list.items.size() - list.holes;
     return n;
 }
 
 Scene& World::TargetScene() {
-    auto& w = detail::World();
+    auto& w = World::State();
     return w.loadingScene ? *w.loadingScene : *w.activeScene;
-}
-
-// --- Object ---
-
-namespace {
-int gLastInstanceId = 0;
-}
-
-Object::Object() : life_(std::make_shared<detail::Life>()), instanceId_(++gLastInstanceId) { life_->ptr = this; }
-
-Object::~Object() { life_->ptr = nullptr; }
-
-void Object::Destroy(Object* obj) {
-    if (!obj || obj->destroying_) return;
-    if (auto* t = dynamic_cast<Transform*>(obj)) {
-        Destroy(t->gameObject());
-        return;
-    }
-    obj->destroying_ = true;
-    detail::World().pendingDestroy.emplace_back(obj);
-}
-
-void Object::Destroy(Object* obj, float delaySeconds) {
-    if (!obj) return;
-    if (delaySeconds <= 0) {
-        Destroy(obj);
-        return;
-    }
-    detail::World().delayedDestroy.push_back({Ref<Object>(obj), Time::time() + delaySeconds});
-}
-
-void Object::DestroyImmediate(Object* obj) {
-    if (!obj) return;
-    detail::WorldOps::DestroyNow(obj);
 }
 
 }  // namespace engine

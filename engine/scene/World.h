@@ -9,6 +9,9 @@ namespace engine {
 class Component;
 class GameObject;
 class Scene;
+namespace detail {
+struct WorldState;
+}
 
 // While a scope is open, components added to objects do not wake: their Awake and OnEnable
 // run when the outermost scope closes, in the order they were added. Content loading opens
@@ -28,6 +31,9 @@ public:
     static std::size_t ComponentCount();
     // Active scene or, while a scene load runs, the scene being loaded.
     static Scene& TargetScene();
+    // Objects, component lists, scenes and queues (detail/WorldState.h); for the engine's
+    // own implementation.
+    static detail::WorldState& State();
 };
 
 }  // namespace engine

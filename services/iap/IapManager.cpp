@@ -162,7 +162,7 @@ void IapManager::CallHelper(const char* method, const std::string& sku) {
         return;
     }
     platform::Args args;
-    if (!sku.empty()) args.push_back(sku);
+    if (!sku.empty()) args.emplace_back(sku);
     iabHelperJO->Call(method, args);
 }
 

@@ -121,11 +121,15 @@ TEST_F(SettingViewTest, DebugPanelAddsCoinsAndUnlocksWithoutDressing) {
     Click(view, "Debug/UnlockVideoRewardBtn");
     for (const ClothTemplate* row : ClothTemplate::Lis()) {
         const int id = std::atoi(row->key.c_str());
-        if (row->GetWay != 0) EXPECT_TRUE(PlayerData::CheckSkinOwn(id)) << "cloth " << id;
+        if (row->GetWay != 0) {
+            EXPECT_TRUE(PlayerData::CheckSkinOwn(id)) << "cloth " << id;
+        }
     }
     for (const PetTemplate* row : PetTemplate::Lis()) {
         const int id = std::atoi(row->key.c_str());
-        if (row->GetWay != 0) EXPECT_TRUE(PlayerData::CheckPetOwn(id)) << "pet " << id;
+        if (row->GetWay != 0) {
+            EXPECT_TRUE(PlayerData::CheckPetOwn(id)) << "pet " << id;
+        }
     }
     EXPECT_EQ(PlayerData::GetCurrentBoySkinIndex(), boy);
     EXPECT_EQ(PlayerData::GetCurrentGirlSkinIndex(), girl);

@@ -140,7 +140,9 @@ TEST_F(WindowsTest, EveryWindowTemplateHoldsItsNodesAndImages) {
     // Every stage badge and outfit picture the tables name is drawn by the build.
     for (const StageTemplate* row : StageTemplate::Lis()) {
         for (const std::string& icon : {row->Icon, row->Icon_92}) {
-            if (!icon.empty()) EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/StageIcon/" + icon), nullptr) << icon;
+            if (!icon.empty()) {
+                EXPECT_NE(engine::Resources::Load<engine::Sprite>("UI/StageIcon/" + icon), nullptr) << icon;
+            }
         }
     }
     for (const ClothTemplate* row : ClothTemplate::Lis()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The world's private state, shared by the scene classes' implementations.
+// The world's private state (World::State()), shared by the scene classes' implementations.
 #include <deque>
 #include <exception>
 #include <functional>
@@ -11,6 +11,7 @@
 #include "engine/core/FramePhase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace engine::detail {
 
@@ -78,8 +79,6 @@ struct WorldState {
     bool inUpdatePhase = false;
     int objectsDirty = 0;  // count of null slots waiting for compaction
 };
-
-WorldState& World();
 
 // Lifecycle and ownership operations; a friend of the scene classes.
 struct WorldOps {

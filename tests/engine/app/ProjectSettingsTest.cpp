@@ -2,7 +2,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/Content.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/scene/Prefab.h"
+#include "engine/scene/Content.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 namespace {

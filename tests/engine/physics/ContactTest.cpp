@@ -39,6 +39,35 @@ TEST_F(ContactTest, BodyPassingThroughTriggerEntersAndExitsOnce) {
     }
 }
 
+// A kinematic body that stands still keeps its contacts, and still meets a trigger that is
+// made on it, moved onto it, or turned from solid into a trigger while it rests.
+TEST_F(ContactTest, StillKinematicBodyMeetsTriggersThatComeToIt) {
+    auto* runner = Ball("Runner", {0, 0, 0}, 0.5f, true);
+    auto* log = runner->AddComponent<ContactLog>();
+    auto* made = Box("Made", {0, 0, 0}, {2, 2, 2}, true);
+    Frames(60);  // long past any rest time
+    EXPECT_EQ(log->Count("enter:Made"), 1);
+    EXPECT_GE(log->Count("stay:Made"), 55);
+
+    auto* moved = Box("Moved", {10, 0, 0}, {2, 2, 2}, true);
+    auto* turned = Box("Turned", {0, 3, 0}, {2, 2, 2}, false);
+    Frames(30);
+    EXPECT_EQ(log->Count("enter:Moved"), 0);
+    moved->transform()->SetPosition({0, 0.5f, 0});
+    turned->GetComponent<BoxCollider>()->size = {2, 6, 2};
+    turned->GetComponent<BoxCollider>()->isTrigger = true;
+    Frames(2);
+    EXPECT_EQ(log->Count("enter:Moved"), 1);
+    EXPECT_EQ(log->Count("enter:Turned"), 1);
+
+    Object::Destroy(made);
+    moved->transform()->SetPosition({10, 0, 0});
+    Frames(2);
+    EXPECT_EQ(log->Count("exit:Moved"), 1);
+    EXPECT_EQ(log->Count("exit:Made"), 0);  // destroyed while touching: no exit call
+    EXPECT_GE(log->Count("stay:Turned"), 1);
+}
+
 // A runner whose body sits on its root and whose collider sits on a child: contacts reach
 // both objects, and a child part of a dynamic body keeps its offset.
 TEST_F(ContactTest, CollidersOnChildrenBelongToTheBodyAbove) {

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineTest.h"
 

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/ContentBuilder.h"
+#include "engine/scene/detail/ContentBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -493,13 +494,13 @@ TEST_F(ContentTest, TransformRotationAcceptsEulerDegreesAndQuaternions) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
     std::string err;
-    ASSERT_TRUE(engine::ContentBuilder::ApplyTransform(*a->transform(), Json::parse(R"({"rotation":[0,90,0]})"), err)) << err;
-    ASSERT_TRUE(engine::ContentBuilder::ApplyTransform(
+    ASSERT_TRUE(engine::detail::ContentBuilder::ApplyTransform(*a->transform(), Json::parse(R"({"rotation":[0,90,0]})"), err)) << err;
+    ASSERT_TRUE(engine::detail::ContentBuilder::ApplyTransform(
         *b->transform(), Json::parse(R"({"rotation":{"x":0,"y":0.70710678,"z":0,"w":0.70710678}})"), err))
         << err;
     ExpectNear(a->transform()->forward(), b->transform()->forward());
     ExpectNear(b->transform()->localEulerAngles(), {0, 90, 0});
-    EXPECT_FALSE(engine::ContentBuilder::ApplyTransform(*b->transform(), Json::parse(R"({"rotation":[0,0,0,0]})"), err));
+    EXPECT_FALSE(engine::detail::ContentBuilder::ApplyTransform(*b->transform(), Json::parse(R"({"rotation":[0,0,0,0]})"), err));
     ExpectNear(b->transform()->localEulerAngles(), {0, 90, 0});
 }
 

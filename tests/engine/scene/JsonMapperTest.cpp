@@ -5,7 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
+#include "engine/scene/JsonMapper.h"
+#include "engine/scene/JsonUtility.h"
 #include "engine/scene/TypeRegistry.h"
 #include "tests/support/EngineTest.h"
 

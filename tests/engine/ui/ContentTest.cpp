@@ -2,7 +2,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/scene/Prefab.h"
+#include "engine/scene/Content.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"

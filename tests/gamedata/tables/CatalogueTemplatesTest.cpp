@@ -177,7 +177,9 @@ TEST(CatalogueTemplatesTest, StringsTexts) {
         const StringsTemplate* row = StringsTemplate::Tem(t.key);
         ASSERT_NE(row, nullptr) << t.key;
         EXPECT_EQ(row->text_en, t.en);
-        if (t.zh) EXPECT_EQ(row->text_zh, t.zh);
+        if (t.zh) {
+            EXPECT_EQ(row->text_zh, t.zh);
+        }
     }
     EXPECT_EQ(StringsTemplate::Tem("nextday")->text_en,
               "A brand new day with brand new challenges!😄 What are you waiting for? New levels every week, don't miss "

@@ -60,7 +60,9 @@ TEST(LevelTemplateTest, RowsKeysAndWholeColumns) {
         const LevelTemplate& row = *all[n - 1];
         EXPECT_EQ(row.key, std::to_string(n));
         special += row.LevelType == 3 ? 1 : 0;
-        if (n > 50) EXPECT_EQ(row.IsAdditionLevel_71, all[n - 46]->IsAdditionLevel_71) << n;
+        if (n > 50) {
+            EXPECT_EQ(row.IsAdditionLevel_71, all[n - 46]->IsAdditionLevel_71) << n;
+        }
         EXPECT_TRUE(row.SkinProgressFactor == 15 || row.SkinProgressFactor == 20 || row.SkinProgressFactor == 25 ||
                     row.SkinProgressFactor == 30 || row.SkinProgressFactor == 40)
             << n;

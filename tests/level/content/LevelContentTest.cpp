@@ -257,7 +257,9 @@ TEST_F(LevelContentTest, EveryTemplateTheCodeInstantiatesLoads) {
             EXPECT_NE(Under(go, "Effect"), nullptr) << path;
             EXPECT_TRUE(HasComponent(go, "ClothController")) << path;
         }
-        if (path.rfind("Pet/", 0) == 0) EXPECT_NE(go->GetComponent<engine::Animator>(), nullptr) << path;
+        if (path.rfind("Pet/", 0) == 0) {
+            EXPECT_NE(go->GetComponent<engine::Animator>(), nullptr) << path;
+        }
         if (path == "SceneObj/Heart" || path == "SceneObj/gold_heart" || path == "SceneObj/fire_ball" || path == "SceneObj/HandBag") {
             EXPECT_TRUE(go->CompareTag("Bag")) << path;
             EXPECT_NE(go->GetComponent<engine::Rigidbody>(), nullptr) << path;

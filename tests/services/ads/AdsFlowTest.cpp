@@ -82,7 +82,9 @@ TEST_F(AdsFlowTest, InterstitialCoolDownStartsAtInitAndIsStrict) {
         AdsManager::ShowInterstitial(AdsManager::EInterstitialType::SucceeView, OnStart(), OnClose());
         EXPECT_EQ(fake->CountAction(31), c.shown ? 1 : 0);
         EXPECT_EQ(closes, c.shown ? 0 : 1);
-        if (!c.shown) EXPECT_EQ(LastReport(), "interstitial/3/1/Cooldown");
+        if (!c.shown) {
+            EXPECT_EQ(LastReport(), "interstitial/3/1/Cooldown");
+        }
     }
 }
 

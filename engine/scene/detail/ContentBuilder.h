@@ -1,5 +1,5 @@
 #pragma once
-// Builds object trees from content JSON (the form Prefab.h describes). One builder serves
+// Builds object trees from content JSON (the form Content.h describes). One builder serves
 // one outermost build: nested templates add their own files to it, and every object
 // reference waits until Finish, when all objects of the build exist. The caller keeps an
 // InstantiationScope open from before the first build call until after Finish, so Awake
@@ -15,11 +15,13 @@
 #include "engine/scene/FieldCodecRefs.h"
 
 namespace engine {
-
 class Component;
 class GameObject;
 class Transform;
 struct TypeInfo;
+}  // namespace engine
+
+namespace engine::detail {
 
 class ContentBuilder {
 public:
@@ -99,4 +101,4 @@ private:
     std::vector<std::string> templateStack_;  // template paths being built, to refuse cycles
 };
 
-}  // namespace engine
+}  // namespace engine::detail

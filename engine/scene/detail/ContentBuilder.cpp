@@ -1,4 +1,4 @@
-#include "engine/scene/ContentBuilder.h"
+#include "engine/scene/detail/ContentBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 
 #include "engine/app/ProjectSettings.h"
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
+#include "engine/scene/detail/FieldAccess.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/PrefabLoader.h"
+#include "engine/scene/detail/PrefabLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 
-namespace engine {
+namespace engine::detail {
 
 namespace {
 
@@ -545,4 +545,4 @@ bool ContentBuilder::ApplyTransform(Transform& t, const Json& j, std::string& er
     return ok;
 }
 
-}  // namespace engine
+}  // namespace engine::detail

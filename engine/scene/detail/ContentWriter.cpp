@@ -1,13 +1,13 @@
-#include "engine/scene/ContentWriter.h"
+#include "engine/scene/detail/ContentWriter.h"
 
 #include <typeinfo>
 
 #include "engine/core/Log.h"
-#include "engine/scene/FieldAccess.h"
+#include "engine/scene/detail/FieldAccess.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace engine::detail {
 
 namespace {
 
@@ -41,9 +41,10 @@ Json ContentWriter::Write(const GameObject& go) {
     }
     for (const auto& c : go.components()) {
         if (c.get() == t) continue;
-        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(component)));
         if (!info) {
-            Debug::LogWarning("Content: a component of the unregistered type " + std::string(typeid(*c).name()) + " on \"" +
+            Debug::LogWarning("Content: a component of the unregistered type " + std::string(typeid(component).name()) + " on \"" +
                               t->GetPath() + "\" is not copied");
             continue;
         }
@@ -58,4 +59,4 @@ Json ContentWriter::Write(const GameObject& go) {
     return out;
 }
 
-}  // namespace engine
+}  // namespace engine::detail

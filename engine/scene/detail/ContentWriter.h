@@ -5,12 +5,14 @@
 #include "engine/core/Json.h"
 
 namespace engine {
-
 class GameObject;
+}  // namespace engine
+
+namespace engine::detail {
 
 class ContentWriter {
 public:
     static Json Write(const GameObject& go);
 };
 
-}  // namespace engine
+}  // namespace engine::detail

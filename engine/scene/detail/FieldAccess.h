@@ -8,7 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/scene/TypeRegistry.h"
 
-namespace engine {
+namespace engine::detail {
 
 struct BoundField {
     const FieldInfo* info = nullptr;
@@ -30,4 +30,4 @@ public:
     static Json Write(const TypeInfo& info, const void* obj);
 };
 
-}  // namespace engine
+}  // namespace engine::detail

@@ -1,6 +1,8 @@
 #pragma once
-// Loads templates ("<path>.json" under the resource root) as Prefab assets through
-// Resources, and reads content files directly.
+// How content loading reads its files: templates as Prefab assets through Resources (and so
+// through storage's JSON asset loader), scene files straight from the resource roots. The
+// outcome tells a missing file, which the caller names in its own error line, from one
+// that was refused or bad, which is logged here.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 #include "engine/core/Json.h"
 #include "engine/scene/Prefab.h"
 
-namespace engine {
+namespace engine::detail {
 
 enum class ContentLoad {
     Loaded = 0,
@@ -19,11 +21,9 @@ enum class ContentLoad {
 
 class PrefabLoader {
 public:
-    // Installs the Prefab loader in Resources; safe to call again.
-    static void Register();
     static std::shared_ptr<Prefab> Load(const std::string& path, ContentLoad& outcome);
     // Reads and parses "<path>.json"; logs as above unless the file is missing.
     static std::optional<Json> ReadFile(const std::string& path, ContentLoad& outcome);
 };
 
-}  // namespace engine
+}  // namespace engine::detail
