@@ -1,7 +1,6 @@
 // Launch and first-run copy of a pack, and loading from its bundles.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "base/SettingReader.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -174,10 +173,7 @@ TEST_F(PackTest, WebLaunchReadsTheManifestsOrFailsWithItsCode) {
     m->MainManifest.reset();
     m->ResourcesManifest.reset();
     m->StartCoroutine(m->PreloadInitialFiles());
-    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
-        Step();
-        std::this_thread::yield();
-    }
+    Pump([&] { return m->WaitForLaunch(); });
     ASSERT_TRUE(m->IsReady) << logs.Dump();
     EXPECT_EQ(m->Version, 1u);
 
@@ -185,10 +181,7 @@ TEST_F(PackTest, WebLaunchReadsTheManifestsOrFailsWithItsCode) {
     m->IsReady = false;
     m->ResourcesManifest.reset();
     m->StartCoroutine(m->PreloadInitialFiles());
-    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
-        Step();
-        std::this_thread::yield();
-    }
+    Pump([&] { return m->WaitForLaunch(); });
     EXPECT_FALSE(m->IsReady);
     EXPECT_EQ(m->ErrorCode, emErrorCode::LoadResourcesManiFestFailed);
 }
