@@ -264,6 +264,24 @@ TEST_F(ConsentTest, TipShowsOnceForAnOptOutAndOpensTheSwitches) {
     EXPECT_FALSE(TopGdprTips::ButtonShow);
 }
 
+TEST_F(ConsentTest, TipTakenAwayWithTheOptOutComesBackWithANewOne) {
+    Keys(1, 1, 0, 1, 1);
+    GdprInit::Create();
+    TopGdprTips::Create();
+    Pump();
+    ASSERT_TRUE(TopGdprTips::Inst);
+    Keys(1, 1, 0, 0, 1);
+    TopGdprTips::Create();
+    Pump();
+    EXPECT_FALSE(TopGdprTips::Inst);
+    EXPECT_FALSE(TopGdprTips::isshow);
+    Keys(1, 1, 1, 0, 1);
+    TopGdprTips::Create();
+    Pump();
+    EXPECT_TRUE(TopGdprTips::Inst);
+    EXPECT_TRUE(TopGdprTips::isshow);
+}
+
 TEST_F(ConsentTest, NoTipBeforeTheProbeOrWithoutAnOptOut) {
     GdprInit::Reset();
     Keys(0, 1, 1, 1, 1);
