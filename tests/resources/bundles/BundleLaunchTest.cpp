@@ -146,6 +146,10 @@ TEST_F(PackTest, SubGameLaunchClosesBundlesAndNoHandleDangles) {
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->isLoaded());
     EXPECT_FALSE(sub->Relaunch("game001", false));
+    // The held name is lower case: the same pack spelt otherwise launches again.
+    ASSERT_TRUE(sub->Relaunch("Game001", false));
+    WaitLaunched(sub);
+    ASSERT_TRUE(sub->IsReady);
 
     auto x = sub->LoadAsset<engine::TextAsset>("assets/game001/data/x.json");
     ASSERT_TRUE(x);
