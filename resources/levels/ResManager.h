@@ -84,7 +84,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void Enqueue(ResItem item);
     engine::Routine LoadWebRes();
     void LoadNextRes();
     void LoadLocalRes(ResItem& item);
