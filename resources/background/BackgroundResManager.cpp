@@ -276,7 +276,7 @@ engine::Routine BackgroundResManager::Loop() {
             if (task->state() != TaskState::Finished) co_await task->Run(TaskState::ToBeCopied, false);
             Save();
         }
-        co_await engine::WaitForSeconds{5.f};
+        co_await engine::WaitForSeconds{FiveSeconds};
     }
 }
 

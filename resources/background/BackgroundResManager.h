@@ -95,6 +95,8 @@ public:
 
     static std::string BG_RES_ROOT;
     static std::string TASK_INFO_FILE;
+    // The background loop's pause between rounds, in seconds of game time.
+    static constexpr float FiveSeconds = 5.f;
 
     BGDTasks tasks;
     std::function<void(const std::string&)> luaExecutor;

@@ -33,6 +33,13 @@ public:
     std::string filename;
 };
 
+// Further catalogue records the file format reserves; they carry no fields yet.
+struct GamePath {};
+struct AppResInfo {};
+struct MainAppResInfo {};
+struct MainAppStateInfo {};
+struct SummaryModel {};
+
 class LocalGameStateInfo {
 public:
     enum class GameState { NotInstall = 0, CanUpdate = 1, Latest = 2 };

@@ -54,14 +54,14 @@ bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::stri
         for (auto& n : names) {
             if (std::find(pending_.begin(), pending_.end(), n) == pending_.end()) pending_.push_back(std::move(n));
         }
-        manifest_ = std::move(manifest);
+        resources_manifest_ = std::move(manifest);
         completed_.clear();
         failed_.clear();
         errorCode_ = emErrorCode::None;
         completedSize_ = 0;
         std::int64_t total = 0;
         for (const auto& n : pending_) {
-            if (const AssetBundleInfo* info = manifest_->Find(n)) total += info->IsCompress ? info->CompressSize : info->Size;
+            if (const AssetBundleInfo* info = resources_manifest_->Find(n)) total += info->IsCompress ? info->CompressSize : info->Size;
         }
         totalSize_ = total;
         engine::Debug::Log("Download AssetBundle Size:" + std::to_string(total));
@@ -94,7 +94,7 @@ std::vector<AssetBundleDownloader::Assignment> AssetBundleDownloader::AssignLock
     std::vector<Assignment> work;
     std::vector<std::string> invalid;
     for (const auto& name : pending_) {
-        const AssetBundleInfo* info = manifest_ ? manifest_->Find(name) : nullptr;
+        const AssetBundleInfo* info = resources_manifest_ ? resources_manifest_->Find(name) : nullptr;
         if (!info || !assetbundle::Common::IsSafeName(name, "bundle")) {
             // A name the manifest does not know can never complete: it fails at once.
             engine::Debug::LogWarning("AssetBundleDownloader.Download - AssetBundleName is invalid. ->" + name);

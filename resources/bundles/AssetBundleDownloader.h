@@ -80,7 +80,7 @@ private:
     std::vector<std::string> pending_;
     std::vector<std::string> completed_;
     std::vector<std::string> failed_;
-    std::shared_ptr<const ResourcesManifest> manifest_;
+    std::shared_ptr<const ResourcesManifest> resources_manifest_;
     std::vector<std::unique_ptr<Slot>> downloads_;
     std::uint64_t generation_ = 0;  // bumps on each Start; callbacks of older runs are ignored
 

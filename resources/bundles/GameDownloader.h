@@ -23,6 +23,9 @@
 #include "resources/bundles/emErrorCode.h"
 
 // "DownloadCache.cfg": bundles fetched by a failed attempt, with their hashes.
+// The server's description of a hot fix; it carries no fields yet.
+struct HotfixInfo {};
+
 class DownloadCache {
 public:
     struct AssetBundle {

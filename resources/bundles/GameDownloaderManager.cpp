@@ -66,7 +66,7 @@ engine::Routine GameDownloaderManager::CheckLoop() {
                 else d->StartDownload(task.url_group, task.gamePackName);
             }
         }
-        co_await engine::WaitForSeconds{1.f};
+        co_await engine::WaitForSeconds{OneSecond};
         auto stillQueued = [this](const GameDownloader* d) {
             return std::any_of(_taksQueue.begin(), _taksQueue.end(), [d](const TaskInfo& t) { return t.downloader.get() == d; });
         };

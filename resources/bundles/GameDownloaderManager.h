@@ -14,6 +14,8 @@
 class GameDownloaderManager : public MonoSingleton<GameDownloaderManager> {
 public:
     static constexpr int MAX_WORKER = 5;
+    // The checking loop's pause between passes, in seconds of game time.
+    static constexpr float OneSecond = 1.f;
 
     struct TaskInfo {
         std::vector<std::string> url_group;

@@ -286,6 +286,11 @@ void ResManager::FreeLoadRes(int id) {
     Inst->loadResList.erase(it);
 }
 
+engine::Routine ResManager::SendSucessCall(SuccessCallback callback, int id, std::shared_ptr<engine::AssetBundle> bundle) {
+    co_await engine::WaitForSeconds{0.5f};
+    if (callback) callback(id, bundle);
+}
+
 void ResManager::LoadNextIDRes(int id, LoadResType type, BranchCode branch) {
     const int count = WebApi::GetDownloadStageCount();
     for (int next = id + 1; next <= id + count; ++next) LoadRes(next, false, type, branch, nullptr, nullptr, nullptr);

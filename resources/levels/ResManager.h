@@ -71,6 +71,9 @@ public:
     static std::shared_ptr<engine::Prefab> LoadBuiltInLevel(int id);
     static bool IsBuiltInLevel(int id) { return id < 3; }
     static void FreeLoadRes(int id);
+    // Hands a level's bundle to a callback half a second of game time later; run it on a
+    // component of the caller's.
+    static engine::Routine SendSucessCall(SuccessCallback callback, int id, std::shared_ptr<engine::AssetBundle> bundle);
     static void ConfigIsReady();
     static void InitFaild();
     // The cache file of a level bundle; none when the MD5 is not 32 hex digits (the name
@@ -81,7 +84,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void Enqueue(ResItem item);
     engine::Routine LoadWebRes();
     void LoadNextRes();
     void LoadLocalRes(ResItem& item);

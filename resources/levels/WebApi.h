@@ -35,6 +35,8 @@ public:
     static inline std::string url;  // the config server's base address (a setting)
     static constexpr const char* getconfig = "/getconf";
     static constexpr int MaxLoadNum = 2;
+    // Preference prefix reserved for level configurations; no operation uses it.
+    static constexpr const char* level_config = "level_config_";
     // Failed or retried replies of the running round.
     int LoadNum = 0;
 

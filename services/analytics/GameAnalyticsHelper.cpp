@@ -29,6 +29,19 @@ void GAAndroidNativeHelper::TrackLevelEvent(int userAction, int level, int score
     if (javaObject_) javaObject_->Call("trackLevelEvent", {userAction, level, score});
 }
 
+void GADummyNativeHelper::Init(const std::string&, const std::string&) { Debug::Log("Game Analytics Initialize in Editor Mode."); }
+
+void GADummyNativeHelper::TrackPurchaseEvent(int, const std::string&, const std::string&, const std::string&, const std::string&,
+                                             const std::string&) {
+    Debug::Log("Game Analytics Track Purchase Event in Editor Mode!");
+}
+
+void GADummyNativeHelper::TrackLevelEvent(int userAction, int level, int score) {
+    const char* action = userAction == 1 ? "LevelStart" : userAction == 2 ? "LevelComplete" : userAction == 3 ? "LevelFail" : nullptr;
+    Debug::Log("Game Analytics Track Level Event in Editor Mode! Action : " + (action ? std::string(action) : std::to_string(userAction)) +
+               ", Level : " + std::to_string(level) + ".");
+}
+
 void GameAnalyticsHelper::SetGameAnalyticsConfig(const std::string& iosGameKey, const std::string& iosSecretKey,
                                                  const std::string& androidGameKey, const std::string& androidSecretKey) {
     IOSAppKey = iosGameKey;

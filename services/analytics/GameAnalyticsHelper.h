@@ -33,6 +33,17 @@ private:
     platform::NativeObjectPtr javaObject_;
 };
 
+// Stands in for the SDK where the platform has none (the editor): it logs and answers
+// initialised. Nothing creates it in the app.
+class GADummyNativeHelper : public GANativeInterface {
+public:
+    void Init(const std::string& appKey, const std::string& appSecret) override;
+    bool IsNativeSDKInitialized() override { return true; }
+    void TrackPurchaseEvent(int revenue, const std::string& currency, const std::string& skuId, const std::string& itemId,
+                            const std::string& receipt, const std::string& signature) override;
+    void TrackLevelEvent(int userAction, int level, int score) override;
+};
+
 class GameAnalyticsHelper : public engine::Component {
 public:
     static constexpr const char* kObjectName = "__GAME_ANALYTICS_HELPER__";

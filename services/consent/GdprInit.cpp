@@ -49,9 +49,9 @@ void GdprInit::GetStata() {
             Finish();
             break;
         case TARVI::GDPRConsentStatus::SDK_NOT_INITIALIZED:
-            ++failures;
-            engine::Debug::Log("--------------GDPR检测失败:" + std::to_string(failures));
-            if (failures >= kMaxFailures) Finish();
+            ++FirstFaildNum;
+            engine::Debug::Log("--------------GDPR检测失败:" + std::to_string(FirstFaildNum));
+            if (FirstFaildNum >= kMaxFailures) Finish();
             break;
     }
 }

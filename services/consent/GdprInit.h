@@ -18,7 +18,7 @@ public:
     static inline bool GDPRChecked = false;
 
     bool IsUpdate = true;
-    int failures = 0;
+    int FirstFaildNum = 0;
 
     static void Create();
     // One poll of the platform side's consent status.

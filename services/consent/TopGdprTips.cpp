@@ -82,5 +82,10 @@ void TopGdprTips::Close() {
 }
 
 void TopGdprTips::OnDestroy() {
-    if (Inst.get() == this) Inst = nullptr;
+    // However it goes (a tap, the consent scene, a later start screen without an opt-out),
+    // a tip that is gone is no longer shown, so a new opt-out brings up a new one.
+    if (Inst.get() == this) {
+        Inst = nullptr;
+        isshow = false;
+    }
 }

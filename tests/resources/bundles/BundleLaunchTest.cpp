@@ -1,7 +1,6 @@
 // Launch and first-run copy of a pack, and loading from its bundles.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "base/SettingReader.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -147,6 +146,10 @@ TEST_F(PackTest, SubGameLaunchClosesBundlesAndNoHandleDangles) {
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->isLoaded());
     EXPECT_FALSE(sub->Relaunch("game001", false));
+    // The held name is lower case: the same pack spelt otherwise launches again.
+    ASSERT_TRUE(sub->Relaunch("Game001", false));
+    WaitLaunched(sub);
+    ASSERT_TRUE(sub->IsReady);
 
     auto x = sub->LoadAsset<engine::TextAsset>("assets/game001/data/x.json");
     ASSERT_TRUE(x);
@@ -174,10 +177,7 @@ TEST_F(PackTest, WebLaunchReadsTheManifestsOrFailsWithItsCode) {
     m->MainManifest.reset();
     m->ResourcesManifest.reset();
     m->StartCoroutine(m->PreloadInitialFiles());
-    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
-        Step();
-        std::this_thread::yield();
-    }
+    Pump([&] { return m->WaitForLaunch(); });
     ASSERT_TRUE(m->IsReady) << logs.Dump();
     EXPECT_EQ(m->Version, 1u);
 
@@ -185,10 +185,7 @@ TEST_F(PackTest, WebLaunchReadsTheManifestsOrFailsWithItsCode) {
     m->IsReady = false;
     m->ResourcesManifest.reset();
     m->StartCoroutine(m->PreloadInitialFiles());
-    for (int i = 0; i < 2000 && !m->WaitForLaunch(); ++i) {
-        Step();
-        std::this_thread::yield();
-    }
+    Pump([&] { return m->WaitForLaunch(); });
     EXPECT_FALSE(m->IsReady);
     EXPECT_EQ(m->ErrorCode, emErrorCode::LoadResourcesManiFestFailed);
 }

@@ -9,6 +9,7 @@
 #include "base/CryptUtils.h"
 #include "engine/app/Application.h"
 #include "engine/core/Json.h"
+#include "engine/scene/GameObject.h"
 #include "resources/levels/ResManager.h"
 #include "resources/levels/WebApi.h"
 #include "tests/support/EngineTest.h"
@@ -87,6 +88,23 @@ TEST(WebApiTest, VersionsCompareNumberByNumber) {
                          Case{"", "0.0", 0}, Case{"1.1.0", "1.2.0", -1}}) {
         EXPECT_EQ(WebApi::CompareVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
     }
+}
+
+TEST_F(RemoteLevelTest, SuccessCallIsHandedOnHalfASecondOfGameTimeLater) {
+    auto* host = engine::GameObject::Create("host")->AddComponent<ResManager>();
+    auto bundle = engine::AssetBundle::LoadFromMemory(engine::AssetBundle::Build("b", {}, {}, {}));
+    int got = 0;
+    std::shared_ptr<engine::AssetBundle> received;
+    const ResManager::SuccessCallback call = [&](int id, std::shared_ptr<engine::AssetBundle> b) {
+        got = id;
+        received = std::move(b);
+    };
+    host->StartCoroutine(ResManager::SendSucessCall(call, 7, bundle));
+    StepSeconds(0.4f, 0.1f);
+    EXPECT_EQ(got, 0);
+    StepSeconds(0.2f, 0.1f);
+    EXPECT_EQ(got, 7);
+    EXPECT_EQ(received, bundle);
 }
 
 TEST_F(RemoteLevelTest, LevelDownloadsOnceAndComesFromDiskAfterwards) {

@@ -121,6 +121,17 @@ TEST_F(AnalyticsTest, GameAnalyticsNeedsItsKeysOnGooglePlay) {
     EXPECT_EQ(logs.Count("GameAnaltyics Not Initialized When Track Level Event."), 1);
 }
 
+TEST_F(AnalyticsTest, EditorStandInLogsAndAnswersInitialised) {
+    GADummyNativeHelper dummy;
+    dummy.Init("key", "secret");
+    EXPECT_TRUE(dummy.IsNativeSDKInitialized());
+    dummy.TrackLevelEvent(2, 17, 0);
+    dummy.TrackPurchaseEvent(1, "USD", "sku", "item", "", "");
+    EXPECT_EQ(logs.Count("Game Analytics Initialize in Editor Mode."), 1);
+    EXPECT_EQ(logs.Count("Game Analytics Track Level Event in Editor Mode! Action : LevelComplete, Level : 17."), 1);
+    EXPECT_EQ(logs.Count("Game Analytics Track Purchase Event in Editor Mode!"), 1);
+}
+
 // Allowed (true) or declined (false) once the user chooses.
 class AnalyticsConsentTest : public AnalyticsTest, public testing::WithParamInterface<bool> {};
 

@@ -35,6 +35,14 @@ protected:
         PlayerPrefs::SetInt(Gdpr::UserChoose, chose);
     }
 
+    // A consent-region user who opted out of advertising reaches the start screen.
+    void ShowTipForAnOptOut() {
+        Keys(1, 1, 0, 1, 1);
+        GdprInit::Create();
+        TopGdprTips::Create();
+        Pump();
+    }
+
     // Opens the consent scene at a page and runs until its component has started.
     Gdpr* OpenScene(int page) {
         Gdpr::ChangeToThis(page);
@@ -232,10 +240,7 @@ TEST_F(ConsentTest, SettingsButtonOpensThePageOfTheChoice) {
 }
 
 TEST_F(ConsentTest, TipShowsOnceForAnOptOutAndOpensTheSwitches) {
-    Keys(1, 1, 0, 1, 1);
-    GdprInit::Create();
-    TopGdprTips::Create();
-    Pump();
+    ShowTipForAnOptOut();
     ASSERT_TRUE(TopGdprTips::Inst);
     EXPECT_TRUE(TopGdprTips::isshow);
     EXPECT_FALSE(TopGdprTips::ButtonShow);
@@ -262,6 +267,21 @@ TEST_F(ConsentTest, TipShowsOnceForAnOptOutAndOpensTheSwitches) {
     Keys(1, 1, 0, 0, 1);
     TopGdprTips::Create();
     EXPECT_FALSE(TopGdprTips::ButtonShow);
+}
+
+TEST_F(ConsentTest, TipTakenAwayWithTheOptOutComesBackWithANewOne) {
+    ShowTipForAnOptOut();
+    ASSERT_TRUE(TopGdprTips::Inst);
+    Keys(1, 1, 0, 0, 1);
+    TopGdprTips::Create();
+    Pump();
+    EXPECT_FALSE(TopGdprTips::Inst);
+    EXPECT_FALSE(TopGdprTips::isshow);
+    Keys(1, 1, 1, 0, 1);
+    TopGdprTips::Create();
+    Pump();
+    EXPECT_TRUE(TopGdprTips::Inst);
+    EXPECT_TRUE(TopGdprTips::isshow);
 }
 
 TEST_F(ConsentTest, NoTipBeforeTheProbeOrWithoutAnOptOut) {
