@@ -54,7 +54,9 @@ TEST_P(RivalScanTest, TheRivalTargetsWhatHurtsThePlayerOrHelpsItself) {
     Step(2);
     const std::optional<engine::Vector3> target = npc->FindTarget();
     EXPECT_EQ(target.has_value(), c.targeted);
-    if (target && c.targeted) EXPECT_NEAR(target->z, c.ahead, 1e-4);
+    if (target && c.targeted) {
+        EXPECT_NEAR(target->z, c.ahead, 1e-4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -278,7 +278,9 @@ TEST_F(StoreTest, TheStoreWindowsBundleIsGrantedOnceAndLeavesForTheStartScreen) 
         EXPECT_EQ(BundleGranted(coins), c.granted) << logs.Dump();
         EXPECT_EQ(UIManager::GetWindow<IapShopView>() == nullptr, c.granted);
         EXPECT_EQ(UIManager::GetWindow<TapView>() != nullptr, c.granted);
-        if (!c.granted) EXPECT_EQ(PlayerData::CoinCount(), coins);
+        if (!c.granted) {
+            EXPECT_EQ(PlayerData::CoinCount(), coins);
+        }
         // The next case buys again from a fresh start.
         UIManager::CloseAllWindows(true);
         engine::PlayerPrefs::SetInt("ShopBundle", 0);
