@@ -374,6 +374,14 @@ bool Common(const std::string& kind, Picture& out) {
              p.Fill(Circle(40, 40, 20), Hex(0xFF4F86));
              return p;
          }},
+        {"Selected", [] {
+             // The mark of the chosen tab or shop cell: a frame only, so that what it marks
+             // stays in sight.
+             Picture p(300, 300);
+             const Sdf box = RoundRect(6, 6, 294, 294, 48);
+             p.Fill([box](float x, float y) { return std::fabs(box(x, y)) - 5; }, Hex(0xFFEB3B));
+             return p;
+         }},
         {"RedPoint", [] {
              Picture p(40, 40);
              p.Fill(Circle(20, 20, 18), Hex(0xFF1744));
