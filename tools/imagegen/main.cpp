@@ -390,8 +390,8 @@ bool Common(const std::string& kind, Picture& out) {
              // The mark of the chosen tab or shop cell: a frame only, so that what it marks
              // stays in sight.
              Picture p(300, 300);
-             const Sdf box = RoundRect(6, 6, 294, 294, 48);
-             p.Fill([box](float x, float y) { return std::fabs(box(x, y)) - 5; }, Hex(0xFFEB3B));
+             const Sdf box = RoundRect(12, 12, 288, 288, 48);
+             p.Fill([box](float x, float y) { return std::fabs(box(x, y)) - 11; }, Hex(0xFFC107));
              return p;
          }},
         {"RedPoint", [] {
