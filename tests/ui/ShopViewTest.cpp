@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
 #include "gamedata/EventListenerManager.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
@@ -132,6 +135,24 @@ TEST_F(ShopViewTest, BuyingWithCoinsPaysDressesAndMovesTheFrame) {
         if (cell->Id() == 10) {
             EXPECT_FALSE(Active(cell->ButtonNode.get()));
         }
+    }
+}
+
+// The chosen tab's mark and the dressed cell's frame lie over the tab's label and the cell's
+// picture: they must leave the middle of what they mark in sight.
+TEST_F(ShopViewTest, ChoiceMarksLeaveWhatTheyMarkVisible) {
+    auto* shop = UIManager::OpenWindow<ShopView>();
+    ASSERT_NE(shop, nullptr);
+    std::vector<engine::Transform*> marks;
+    for (const char* tab : {"GirlButton", "BoyButton", "PetButton"}) marks.push_back(shop->transform()->Find(std::string("ButtonNode/") + tab + "/Choose"));
+    ASSERT_FALSE(shop->SkinList.empty());
+    marks.push_back(shop->SkinList.front()->ChooseFrame.get());
+    for (engine::Transform* mark : marks) {
+        ASSERT_NE(mark, nullptr);
+        auto* image = mark->gameObject()->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite() && image->sprite()->texture()) << mark->gameObject()->name();
+        const auto& texture = *image->sprite()->texture();
+        EXPECT_LT(texture.GetPixel(texture.width() / 2, texture.height() / 2).a, 0.1f) << mark->parent()->gameObject()->name() << "/" << mark->gameObject()->name();
     }
 }
 

@@ -1,10 +1,14 @@
+#include <array>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "gamedata/ConstantDefine.h"
@@ -336,6 +340,40 @@ TEST_F(WindowsTest, TheSwingingArrowChoosesHeavenLeaningLeftOrUpAndHellLeaningRi
     EXPECT_EQ(UIManager::GetWindow<ChangeSceneView>(), nullptr);
     EXPECT_NE(UIManager::GetWindow<GameView>(), nullptr);
     EXPECT_NE(sent, LevelChangeType::Normal);
+}
+
+// At a level's end the HUD shows its stage strip and the result window opens over it, the
+// win window also over its coin counter: no button may sit under another piece, where that
+// piece hides part of it.
+TEST_F(WindowsTest, ButtonsAtALevelsEndStayClearOfTheCountersAndTheStrip) {
+    using Box = std::array<float, 4>;
+    auto boxOf = [](engine::Transform* t) {
+        engine::Canvas::ForceUpdateCanvases();
+        auto c = dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners();
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    auto overlaps = [](const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; };
+    auto* hud = UIManager::OpenWindow<GameView>();
+    ASSERT_NE(hud, nullptr);
+    hud->LevelGridNode->gameObject()->SetActive(true);
+    hud->SkipBtn->gameObject()->SetActive(true);
+    const Box strip = boxOf(hud->LevelGridNode.get());
+    EXPECT_FALSE(overlaps(boxOf(hud->SkipBtn.get()), strip)) << "the HUD's skip button sits on the stage strip";
+
+    PlayerData::SetCurrentLevelIndex(4);
+    auto* win = UIManager::OpenWindow<SuccessView>(-1, engine::Args::Of(CopperHearthHelper::LevelEndType::Win));
+    auto* counter = UIManager::GetWindow<CoinView>();
+    ASSERT_NE(counter, nullptr);
+    const Box counters[] = {boxOf(hud->transform()->Find("CoinNode")), boxOf(counter->transform()->Find("CoinNode"))};
+    auto* lose = UIManager::OpenWindow<FailedView>();
+    for (BaseView* window : {static_cast<BaseView*>(win), static_cast<BaseView*>(lose)}) {
+        for (auto* button : window->GetComponentsInChildren<engine::Button>()) {
+            for (const Box& counter : counters) {
+                EXPECT_FALSE(overlaps(boxOf(button->transform()), counter))
+                    << window->gameObject()->name() << "/" << button->gameObject()->name() << " sits under a coin counter";
+            }
+        }
+    }
 }
 
 TEST_F(WindowsTest, ButtonFeedbackTapsOnlyWhileVibrationIsOn) {

@@ -374,6 +374,26 @@ bool Common(const std::string& kind, Picture& out) {
              p.Fill(Circle(40, 40, 20), Hex(0xFF4F86));
              return p;
          }},
+        {"Gear", [] {
+             // The settings button's mark: a cog with eight teeth and a hole.
+             Picture p(100, 100);
+             Sdf cog = Circle(50, 50, 30);
+             for (int i = 0; i < 8; ++i) {
+                 const float a = static_cast<float>(i) * 3.14159265f / 4;
+                 cog = Union(cog, Segment(50, 50, 50 + 42 * std::cos(a), 50 + 42 * std::sin(a), 14));
+             }
+             const Sdf hole = Circle(50, 50, 13);
+             p.Fill([cog, hole](float x, float y) { return std::max(cog(x, y), -hole(x, y)); }, Hex(0xFFFFFF));
+             return p;
+         }},
+        {"Selected", [] {
+             // The mark of the chosen tab or shop cell: a frame only, so that what it marks
+             // stays in sight.
+             Picture p(300, 300);
+             const Sdf box = RoundRect(12, 12, 288, 288, 48);
+             p.Fill([box](float x, float y) { return std::fabs(box(x, y)) - 11; }, Hex(0xFFC107));
+             return p;
+         }},
         {"RedPoint", [] {
              Picture p(40, 40);
              p.Fill(Circle(20, 20, 18), Hex(0xFF1744));
