@@ -1,6 +1,7 @@
 // The scripted player plays every level scene the level table names, from the start screen
 // to the result window, to win and to lose. It plays as a user does (taps at gears), so a
-// result it cannot reach by play is skipped with the reason the finish shows, never forced.
+// result it cannot reach by play is never forced: the few scenes known to be undecidable by
+// play are listed with the reason measured, and are skipped when play misses their goal.
 #include <gtest/gtest.h>
 
 #include <map>
