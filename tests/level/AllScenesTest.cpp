@@ -112,8 +112,8 @@ protected:
     static std::string Unreachable(const SceneRoute& route) {
         static const std::map<std::string, std::string> kUndecided = {
             {"LevelNew_Stage_41",
-             "the rival's throws and the misses of its hit-rate cycle turn the last dryer and lifters on the player's side "
-             "after the player's last chance to answer"},
+             "the rival's throws, the misses of its hit-rate cycle among them, turn the dryer and the last lifter on the "
+             "player's side good after the player's last chance to answer"},
         };
         auto it = kUndecided.find(route.scene);
         return it == kUndecided.end() ? "" : it->second;

@@ -107,8 +107,10 @@ ContentNode DryerTemplate() {
     ContentNode trick("Trick");
     trick.Child(Part("Blast", Shape::Cylinder, Hex(0xffc9c9, 0.35f), {0, 1.2, 1.5}, {1.2, 1.5, 1.2}, {90, 0, 0}));
     root.Child(trick);
-    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.15, 1.4, 0.15}));
-    root.Child(SideGear("DryerController", {1.2, 0.8, 1.2}, {1.1, 3.0, 0}, {0.3, 0.6, 0},
+    // The head hangs over the middle of the lane, as every side gear's object does, so a
+    // rival's-side gear stands no nearer the player's lane than the player's own.
+    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.0, 1.4, 0}, {0.15, 1.4, 0.15}));
+    root.Child(SideGear("DryerController", {1.2, 0.8, 1.2}, {0, 3.0, 0}, {0.3, 0.6, 0},
                         {Part("Head", Shape::Capsule, Hex(0xf783ac), {0, 0, 0}, {0.5, 0.6, 0.5}, {0, 0, 90})}));
     return root;
 }
@@ -197,8 +199,8 @@ ContentNode CarpetTemplate() {
     foods.Child(ContentNode("HarmfulFood"));
     root.Child(foods);
     root.Child(ContentNode("BlanketNode"));
-    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.12, 1.4, 0.12}));
-    root.Child(SideGear("GroupController", {1, 0.8, 0.6}, {1.4, 3.0, 0}, {0, 0.6, 0},
+    root.Child(Part("Stand", Shape::Cylinder, kMetal, {0.9, 1.4, 0}, {0.12, 1.4, 0.12}));
+    root.Child(SideGear("GroupController", {1, 0.8, 0.6}, {0, 3.0, 0}, {0, 0.6, 0},
                         {Part("Sign", Shape::Cube, Hex(0xf06595), {0, 0, 0}, {1, 0.7, 0.15})}));
     return root;
 }
