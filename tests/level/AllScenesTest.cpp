@@ -1,6 +1,7 @@
 // The scripted player plays every level scene the level table names, from the start screen
 // to the result window, to win and to lose. It plays as a user does (taps at gears), so a
-// result it cannot reach by play is skipped with the reason the finish shows, never forced.
+// result it cannot reach by play is never forced: the few scenes known to be undecidable by
+// play are listed with the reason measured, and are skipped when play misses their goal.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -43,7 +44,6 @@ void PrintTo(const SceneRoute& r, std::ostream* os) {
 struct Finish {
     AutoPlayer::Outcome outcome = AutoPlayer::Outcome::None;
     float player = 0, rival = 0;  // values when the result was set
-    bool aloft = false;           // the player's runner was still lifted off the track
 };
 
 // Every scene of the table, each with a route; a route that can be lost is preferred.
@@ -102,26 +102,21 @@ protected:
             auto* runner = engine::GameObject::Find("Player")->GetComponent<PlayerController>();
             finish.player = runner->GetWeight();
             finish.rival = engine::GameObject::Find("Npc")->GetComponent<NpcController>()->GetWeight();
-            finish.aloft = runner->transform()->position().y > 1.f;
         }
         finish.outcome = player->outcome;
         return finish;
     }
 
-    // Why play could not reach the goal, when the finish shows a reason; "" otherwise.
-    static std::string Unreachable(const SceneRoute& route, const Finish& f, AutoPlayer::Goal goal) {
-        // Scenes whose lanes differ after the last gear that could part the runners, measured
-        // frame by frame: nothing the player throws at changes the result there.
-        static const std::map<std::string, std::string> kLanesDecide = {
-            {"LevelNew_Stage_31", "the rival's lane gets the glass boxes' food and the richer outfit"},
-            {"LevelNew_Stage_92_Loop_1", "both values reach 0, then the outfit on the rival's lane is worth more and no gear follows"},
+    // Why play could not reach the goal in a scene whose result honest play cannot decide
+    // (measured frame by frame); "" for every other scene.
+    static std::string Unreachable(const SceneRoute& route) {
+        static const std::map<std::string, std::string> kUndecided = {
+            {"LevelNew_Stage_41",
+             "the rival's throws, the misses of its hit-rate cycle among them, turn the dryer and the last lifter on the "
+             "player's side good after the player's last chance to answer"},
         };
-        if (auto it = kLanesDecide.find(route.scene); it != kLanesDecide.end()) return it->second;
-        if (f.aloft) return "the player's runner stayed lifted off the track after a wind and missed what lay below";
-        if (goal == AutoPlayer::Goal::Lose && f.rival == 0) return "the rival's value ended at 0, below which nobody goes";
-        if (goal == AutoPlayer::Goal::Lose && f.player == f.rival)
-            return "both values met at " + std::to_string(f.rival) + " (shared pickups and the value's bounds), and a tie is the player's";
-        return "";
+        auto it = kUndecided.find(route.scene);
+        return it == kUndecided.end() ? "" : it->second;
     }
 };
 
@@ -131,7 +126,7 @@ TEST_P(AllScenesTest, IsWonAndLost) {
     const Finish won = Play(route, AutoPlayer::Goal::Win);
     ASSERT_NE(won.outcome, AutoPlayer::Outcome::None) << "no result window";
     if (won.outcome != AutoPlayer::Outcome::Won) {
-        const std::string why = Unreachable(route, won, AutoPlayer::Goal::Win);
+        const std::string why = Unreachable(route);
         if (why.empty()) ADD_FAILURE() << "lost the win: " << won.player << " against " << won.rival;
         else skipped += "win: " + why + "; ";
     }
@@ -140,7 +135,7 @@ TEST_P(AllScenesTest, IsWonAndLost) {
     if (route.reward) {
         EXPECT_EQ(lost.outcome, AutoPlayer::Outcome::Won) << "reward levels are always won";
     } else if (route.losable() && lost.outcome != AutoPlayer::Outcome::Lost) {
-        const std::string why = Unreachable(route, lost, AutoPlayer::Goal::Lose);
+        const std::string why = Unreachable(route);
         if (why.empty()) ADD_FAILURE() << "won the loss: " << lost.player << " against " << lost.rival;
         else skipped += "loss: " + why;
     }

@@ -80,6 +80,10 @@ inline constexpr double PieceLength = 10;  // a road piece runs from z 0 to z 10
 inline constexpr double HalfWidth = 3.6;
 inline constexpr double PlayerLane = 1.5;   // x of the player's runner
 inline constexpr double NpcLane = -1.5;
+// A runner's touch (its trigger capsule) reaches this high above its feet.
+inline constexpr double RunnerReach = 2;
+// The height a "WindUp" lifts a runner to; a "WindDown" brings it back to the track.
+inline constexpr double WindLift = 2.5;
 
 inline constexpr const char* Road = "Track/Road";
 inline constexpr const char* LaneStripe = "Track/LaneStripe";

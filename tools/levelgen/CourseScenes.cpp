@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 
+#include "gamedata/ConstantDefine.h"
 #include "gamedata/tables/ClothTemplate.h"
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
@@ -120,11 +121,19 @@ bool Fits(Feature f, const SceneInfo& s) {
 
 double Round(double v) { return std::round(v * 100) / 100; }
 
+// A wind stretch: the gust that lowers the runners stands this far after the one that lifts
+// them, and the course stays clear until they are back on the track (a lift or a descent
+// takes a second, six metres at the runners' speed).
+constexpr double kWindDownAt = 6.5;
+constexpr double kWindStretch = kWindDownAt + 7;
+
 class CourseBuilder {
 public:
     CourseBuilder(const SceneInfo& s, Feature featured) : s_(s), rng_(SeedOf(s.name)), featured_(featured) {
         body_ = s.reward || s.special;
         length_ = 10 * std::round((s.reward ? 110 : 130 + 70 * s.difficulty) / 10);
+        top_ = body_ ? ConstantDefine::MaxWeight : ConstantDefine::MaxLove;
+        shared_ = body_ ? ConstantDefine::OriginalWeight : ConstantDefine::OriginalLove;
         const std::vector<FoodKind>& foods = body_ ? WeightFoods() : LoveFoods();
         for (const FoodKind& f : foods) (f.change >= 0 ? good_ : bad_).push_back(f.path);
     }
@@ -185,6 +194,18 @@ private:
     std::string Good() { return rng_.Pick(good_); }
     std::string Bad() { return rng_.Pick(bad_); }
 
+    // What both lanes hold alike moves both runners' values alike. Kept well inside the
+    // value's bounds, it never pins both runners at 0 or at the top together: the gears the
+    // player throws at (or leaves to the rival) then decide the race both ways.
+    void Share(double change) { shared_ = std::clamp(shared_ + change, 0.0, top_); }
+    // Whether a pickup both lanes share is the good kind: by chance p, unless the shared value
+    // runs low or high.
+    bool SharedGood(double p) {
+        if (shared_ < 0.3 * top_) return true;
+        if (shared_ > 0.6 * top_) return false;
+        return rng_.Chance(p);
+    }
+
     ContentNode Item(const std::string& path, double x, double z, double y = 0) {
         return ContentNode::Instance(path, path.substr(path.rfind('/') + 1)).Pos(x, y, Round(z));
     }
@@ -198,10 +219,15 @@ private:
         const int slots = static_cast<int>((length_ - 24) / spacing);
         // Early levels hold more food, later ones more gears.
         const double gearShare = s_.reward ? 0.35 : 0.4 + 0.4 * s_.difficulty;
-        const int featuredSlot = Fits(featured_, s_) ? rng_.Int(0, std::max(0, slots - 1)) : -1;
+        int featuredSlot = Fits(featured_, s_) ? rng_.Int(0, std::max(0, slots - 1)) : -1;
         int sideGears = 0;
+        double clearUntil = 0;
         for (int i = 0; i < slots; ++i) {
             const double z = Round(16 + i * spacing);
+            if (z < clearUntil && i != slots - 1) {
+                if (i == featuredSlot) ++featuredSlot;
+                continue;
+            }
             Feature f;
             if (i == featuredSlot) f = featured_;
             else if (rng_.Chance(gearShare)) f = rng_.Pick(pool);
@@ -209,6 +235,7 @@ private:
             // Every course has side gears on both sides, so the throws decide the race.
             if (i == slots - 1 && sideGears < 2) f = Feature::Door;
             if (IsSide(f)) ++sideGears;
+            if (f == Feature::Wind) clearUntil = z + kWindStretch;
             Lay(f, z, course, hideMarks);
         }
     }
@@ -254,17 +281,20 @@ private:
     void Lay(Feature f, double z, ContentNode& course, ContentNode& hideMarks) {
         // Both sides start alike, so the race is even until somebody throws: the rival turns
         // the player's good gears bad and its own bad gears good, and a player who never
-        // throws loses.
+        // throws loses. They carry the same items, so what a lane gets is up to the throws.
         if (IsSide(f)) {
             const int state = rng_.Chance(0.75) ? kBeneficial : kHarmful;
+            const GearKind kind = KindOf(f);
+            const std::string goodItem = kind == GearKind::ItemBalloon ? BalloonItem(true) : Good();
+            const std::string badItem = Bad();
             for (int side = 0; side < 2; ++side) {
                 const bool player = side == 0;
                 GearSpec spec;
-                spec.kind = KindOf(f);
+                spec.kind = kind;
                 spec.stand = player ? kStandPlayer : kStandNpc;
                 spec.state = state;
-                spec.goodItem = spec.kind == GearKind::ItemBalloon ? BalloonItem(true) : Good();
-                spec.badItem = Bad();
+                spec.goodItem = goodItem;
+                spec.badItem = badItem;
                 spec.npcIgnore = !player && rng_.Chance(0.1);
                 spec.forceHit = player && s_.difficulty > 0.6 && rng_.Chance(0.15);
                 ContentNode gear = PlaceGear(spec, GearName(spec.kind));
@@ -276,12 +306,13 @@ private:
         switch (f) {
             case Feature::FoodRow: {
                 // More good rows than bad, so love seldom runs out for both.
-                const bool good = rng_.Chance(0.7 - 0.15 * s_.difficulty);
+                const bool good = SharedGood(0.7 - 0.15 * s_.difficulty);
                 const std::string food = good ? Good() : Bad();
                 const int count = rng_.Int(2, 4);
                 for (int i = 0; i < count; ++i) {
                     course.Child(Item(food, track::PlayerLane, z + 1.5 * i));
                     course.Child(Item(food, track::NpcLane, z + 1.5 * i));
+                    Share(FoodChange(food));
                 }
                 break;
             }
@@ -334,7 +365,8 @@ private:
                 break;
             }
             case Feature::Buffs: {
-                const bool love = rng_.Chance(0.5);
+                const bool love = SharedGood(0.5);
+                Share((love ? 1 : -1) * kBuffChange);
                 const char* mine = body_ ? (love ? item::RopeBuff : item::PopcornBuff) : (love ? item::LoveBuff : item::HateBuff);
                 course.Child(Item(mine, track::PlayerLane, z));
                 course.Child(Item(mine, track::NpcLane, z));
@@ -350,20 +382,22 @@ private:
                 course.Child(Item(item::LoveBuff, track::NpcLane, z));
                 break;
             case Feature::Breakables: {
+                Share(kBreakChange);
                 const char* which = rng_.Chance(0.5) ? item::BrokenDoor : item::BrokenPole;
                 course.Child(Item(which, track::PlayerLane, z));
                 course.Child(Item(which, track::NpcLane, z));
                 break;
             }
             case Feature::Wind: {
+                // Coins up where the lift carries the runners, then a gust back down.
                 course.Child(Item(item::WindUp, track::PlayerLane, z));
                 course.Child(Item(item::WindUp, track::NpcLane, z));
                 for (int i = 0; i < 4; ++i) {
-                    course.Child(Item(item::Coin, track::PlayerLane, z + 2 + 1.2 * i, 2.5));
-                    course.Child(Item(item::Coin, track::NpcLane, z + 2 + 1.2 * i, 2.5));
+                    course.Child(Item(item::Coin, track::PlayerLane, z + 2 + 1.2 * i, track::WindLift));
+                    course.Child(Item(item::Coin, track::NpcLane, z + 2 + 1.2 * i, track::WindLift));
                 }
-                course.Child(Item(item::WindDown, track::PlayerLane, z + 8));
-                course.Child(Item(item::WindDown, track::NpcLane, z + 8));
+                course.Child(Item(item::WindDown, track::PlayerLane, z + kWindDownAt));
+                course.Child(Item(item::WindDown, track::NpcLane, z + kWindDownAt));
                 break;
             }
             case Feature::ClearBuff:
@@ -378,6 +412,7 @@ private:
                 }
                 course.Child(Item(rng_.Pick(clothes), track::PlayerLane, z));
                 course.Child(Item(rng_.Pick(clothes), track::NpcLane, z));
+                Share(kClothChange);
                 break;
             }
             case Feature::Pet: {
@@ -500,6 +535,8 @@ private:
 
     const SceneInfo& s_;
     Rng rng_;
+    double top_ = 0;     // the value's upper bound
+    double shared_ = 0;  // the value of a runner that got only what both lanes share
     Feature featured_;
     bool body_ = false;
     double length_ = 130;

@@ -107,8 +107,10 @@ ContentNode DryerTemplate() {
     ContentNode trick("Trick");
     trick.Child(Part("Blast", Shape::Cylinder, Hex(0xffc9c9, 0.35f), {0, 1.2, 1.5}, {1.2, 1.5, 1.2}, {90, 0, 0}));
     root.Child(trick);
-    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.15, 1.4, 0.15}));
-    root.Child(SideGear("DryerController", {1.2, 0.8, 1.2}, {1.1, 3.0, 0}, {0.3, 0.6, 0},
+    // The head hangs over the middle of the lane, as every side gear's object does, so a
+    // rival's-side gear stands no nearer the player's lane than the player's own.
+    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.0, 1.4, 0}, {0.15, 1.4, 0.15}));
+    root.Child(SideGear("DryerController", {1.2, 0.8, 1.2}, {0, 3.0, 0}, {0.3, 0.6, 0},
                         {Part("Head", Shape::Capsule, Hex(0xf783ac), {0, 0, 0}, {0.5, 0.6, 0.5}, {0, 0, 90})}));
     return root;
 }
@@ -121,23 +123,17 @@ void PlaceDryer(Placement& p) {
     p.AddRow("Trick", p.spec().goodItem, 3, {0, 0, 0.5}, 1.3);
 }
 
-bool IsGood(const std::string& path) {
-    for (const std::vector<FoodKind>* foods : {&LoveFoods(), &WeightFoods()}) {
-        for (const FoodKind& f : *foods) {
-            if (f.path == path) return f.change >= 0;
-        }
-    }
-    return true;
-}
+bool IsGood(const std::string& path) { return FoodChange(path) >= 0; }
 
 ContentNode LifterTemplate() {
     ContentNode root("Lifter");
     root.Child(ContentNode("UpPos").Pos(0, 4, 0));
     root.Child(ContentNode("DownPos").Pos(0, 0, 0));
     root.Child(Part("Mast", Shape::Cube, kMetal, {1.4, 2.8, 0}, {0.15, 5.6, 0.15}));
-    // The lifter moves this object itself, so the collider reaches from the food at its
-    // origin (where the rival aims) up to the hook.
-    root.Child(SideGear("LifterController", {1.6, 6.0, 1.2}, {0, 0, 0}, {0, 3.2, 0},
+    // The lifter moves this object itself. Its collider holds the food at its origin (where
+    // the rival aims) and no more, so bags thrown at the gears behind it fly over it when it
+    // is down and under it when it is up.
+    root.Child(SideGear("LifterController", {1.6, 1.4, 1.2}, {0, 0, 0}, {0, 3.2, 0},
                         {Part("Hook", Shape::Cube, Hex(0xfab005), {0, 2.7, 0}, {1.6, 0.3, 1.0}),
                          Part("Cable", Shape::Cylinder, kDark, {0, 1.9, 0}, {0.05, 0.7, 0.05})}));
     return root;
@@ -203,8 +199,8 @@ ContentNode CarpetTemplate() {
     foods.Child(ContentNode("HarmfulFood"));
     root.Child(foods);
     root.Child(ContentNode("BlanketNode"));
-    root.Child(Part("Stand", Shape::Cylinder, kMetal, {1.4, 1.4, 0}, {0.12, 1.4, 0.12}));
-    root.Child(SideGear("GroupController", {1, 0.8, 0.6}, {1.4, 3.0, 0}, {0, 0.6, 0},
+    root.Child(Part("Stand", Shape::Cylinder, kMetal, {0.9, 1.4, 0}, {0.12, 1.4, 0.12}));
+    root.Child(SideGear("GroupController", {1, 0.8, 0.6}, {0, 3.0, 0}, {0, 0.6, 0},
                         {Part("Sign", Shape::Cube, Hex(0xf06595), {0, 0, 0}, {1, 0.7, 0.15})}));
     return root;
 }
@@ -277,9 +273,9 @@ ContentNode GlassBoxTemplate() {
     return root;
 }
 
-// The box makes its food when it breaks.
+// The box makes its food when it breaks; the food falls into the lane below.
 void PlaceGlassBox(Placement& p) {
-    p.Fields("GlassBoxController", Json{{"FoodPrefabList", Json::array({p.Food()})}});
+    p.Fields("GlassBoxController", Json{{"FoodPrefabList", Json::array({BoxFoodPath(p.Food())})}});
     p.Lamps(p.good());
 }
 

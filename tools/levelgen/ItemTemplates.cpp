@@ -12,17 +12,18 @@ namespace levelgen {
 namespace {
 
 constexpr unsigned kSkin = 0xf2c9a0;
+constexpr int kFreezePositionX = 2;  // a rigid body's constraint bit
 
 const Rgb kGold = Hex(0xffc928);
 
 // The common body of a pickup: a trigger on the pickup layer, a kinematic body so gears can
 // drop it later, the model under "Model" (the part the runner's touch hides) and a spin that
 // gears switch on for items they create.
-ContentNode Pickup(const std::string& name, const std::string& tag, double radius) {
+ContentNode Pickup(const std::string& name, const std::string& tag, double radius, int constraints = 0) {
     ContentNode n(name);
     n.Tag(tag).Layer(layer::Pickup);
     n.Sphere(radius, true, {0, radius, 0});
-    n.Body(true, false);
+    n.Body(true, false, 1, constraints);
     n.Component("Animation", Json{{"clip", asset::ItemSpinClip}, {"playAutomatically", true}}, false);
     return n;
 }
@@ -75,8 +76,10 @@ ContentNode FoodModel(const std::string& kind) {
     return m;
 }
 
-ContentNode Food(const std::string& kind, double change) {
-    ContentNode n = Pickup(kind, "Food", 0.5);
+// laneBound: the body may not move across the track once it falls free, so it keeps to the
+// lane it falls into.
+ContentNode Food(const std::string& kind, double change, bool laneBound = false) {
+    ContentNode n = Pickup(kind, "Food", 0.5, laneBound ? kFreezePositionX : 0);
     n.GameComponent("ImmediatelyChangeWeight", Json{{"ContainNode", "Model"}, {"ChangeWeightNumber", change}});
     n.Child(FoodModel(kind));
     return n;
@@ -106,12 +109,12 @@ ContentNode Vehicle(const std::string& name, const BuffLook& look) {
     return v;
 }
 
-ContentNode WeightBuff(const std::string& name, double change, double duration, const ContentNode& model) {
+ContentNode WeightBuff(const std::string& name, double change, const ContentNode& model) {
     ContentNode n = Pickup(name, "Buff", 0.6);
     const int type = change > 0 ? 0 : 1;
     n.GameComponent("GraduallyChangeWeight", Json{{"ContainNode", "Model"},
-                                                  {"Duration", duration},
-                                                  {"Interval", 0.3},
+                                                  {"Duration", kBuffDuration},
+                                                  {"Interval", kBuffInterval},
                                                   {"RejectBuffTypeList", Json::array({1 - type})},
                                                   {"BuffType", type},
                                                   {"ChangeWeightNumber", change}});
@@ -159,7 +162,7 @@ int SuitOfCloth(const std::string& clothId) {
 ContentNode ClothPickup(const ClothTemplate& cloth) {
     ContentNode n = Pickup(cloth.Prefab, "Cloth", 0.6);
     n.GameComponent("ClothController",
-                    Json{{"ContainNode", "Model"}, {"SuitId", SuitOfCloth(cloth.key)}, {"ChangeWeightNumber", 5}});
+                    Json{{"ContainNode", "Model"}, {"SuitId", SuitOfCloth(cloth.key)}, {"ChangeWeightNumber", kClothChange}});
     n.Child(OutfitModel(cloth.Gender, cloth.ClothIndex));
     n.Child(Effect(Hex(0xfcc2d7), true));
     return n;
@@ -203,9 +206,10 @@ void AddPetParts(ContentNode& n, const PetLook& look) {
 
 // "Pet/<Prefab>": the pet that walks beside a runner (and stands in the shop).
 ContentNode PetModel(const PetTemplate& pet) {
+    // No collider: the pet walks beside its runner, and a collider there would be part of
+    // the runner's touch (an open door's panel beside the lane would break on the pet).
     ContentNode n(pet.Prefab);
     n.Animator(asset::PetController);
-    n.Box({0.5, 0.7, 0.7}, true, {0, 0.35, 0});
     AddPetParts(n, PetLookOf(pet.Prefab));
     n.Child(Effect(Hex(0xffe066), false));
     return n;
@@ -246,7 +250,7 @@ ContentNode Breakable(const std::string& name, const std::string& tag) {
         n.Box({2.4, 0.4, 0.4}, true, {0, 1.2, 0});
         n.Child(Part("Bar", Shape::Cylinder, Hex(0xe03131), {0, 1.2, 0}, {0.25, 1.2, 0.25}, {0, 0, 90}));
     }
-    n.GameComponent("BrokenController", Json{{"Ani", ""}, {"LoveAddCount", -10}});
+    n.GameComponent("BrokenController", Json{{"Ani", ""}, {"LoveAddCount", kBreakChange}});
     return n;
 }
 
@@ -259,11 +263,14 @@ ContentNode PassThrough(const std::string& name, const std::string& tag, Vec3 si
     return n;
 }
 
-ContentNode Wind(const std::string& name, double height, bool recover) {
-    ContentNode n = PassThrough(name, "Wind", {1.6, 2, 1});
+// A gust that sets a runner's height. Its trigger reaches from the track up to the touch of a
+// runner standing at reach, so a gust that lowers meets the runner a lift left up there.
+ContentNode Wind(const std::string& name, double height, bool recover, double reach) {
+    const double tall = reach + track::RunnerReach;
+    ContentNode n = PassThrough(name, "Wind", {1.6, tall, 1});
     n.GameComponent("CharacterFlyController", Json{{"FlyLocalHeight", height}, {"ChangeNeedRecover", recover}});
     n.Child(Part("Gust", Shape::Cylinder, Hex(height > 0 ? 0x99e9f2 : 0xa5d8ff, 0.45f), {0, 0.05, 0}, {1.5, 0.05, 1.5}));
-    n.Child(Part("Swirl", Shape::Cylinder, Hex(0xe3fafc, 0.3f), {0, 1, 0}, {1, 1, 1}));
+    n.Child(Part("Swirl", Shape::Cylinder, Hex(0xe3fafc, 0.3f), {0, tall / 2, 0}, {1, tall / 2, 1}));
     return n;
 }
 
@@ -370,6 +377,17 @@ const std::vector<FoodKind>& WeightFoods() {
 }
 
 
+double FoodChange(const std::string& foodPath) {
+    for (const std::vector<FoodKind>* foods : {&LoveFoods(), &WeightFoods()}) {
+        for (const FoodKind& f : *foods) {
+            if (f.path == foodPath) return f.change;
+        }
+    }
+    return 0;
+}
+
+std::string BoxFoodPath(const std::string& foodPath) { return "SceneObj/BoxFood/" + foodPath.substr(foodPath.rfind('/') + 1); }
+
 OutfitLook Outfit(int gender, int clothIndex) {
     static constexpr std::array<OutfitLook, 14> boys = {{
         {0x4dabf7, 0x343a40, 0x3b2314}, {0xf76707, 0x495057, 0x1a1a1a}, {0x37b24d, 0x1864ab, 0x6f4e37},
@@ -392,25 +410,30 @@ OutfitLook Outfit(int gender, int clothIndex) {
 void WriteItemTemplates(ContentWriter& out) {
     for (const FoodKind& food : LoveFoods()) out.WriteTemplate(food.path, Food(food.path.substr(food.path.rfind('/') + 1), food.change));
     for (const FoodKind& food : WeightFoods()) out.WriteTemplate(food.path, Food(food.path.substr(food.path.rfind('/') + 1), food.change));
+    for (const std::vector<FoodKind>* foods : {&LoveFoods(), &WeightFoods()}) {
+        for (const FoodKind& food : *foods) {
+            out.WriteTemplate(BoxFoodPath(food.path), Food(food.path.substr(food.path.rfind('/') + 1), food.change, true));
+        }
+    }
 
-    out.WriteTemplate(item::LoveBuff, WeightBuff("LoveCar", 2, 3, Vehicle("Car", {0xff6fae, true})));
-    out.WriteTemplate(item::HateBuff, WeightBuff("HateBike", -2, 3, Vehicle("Bike", {0x5f3dc4, false})));
-    out.WriteTemplate(item::SpecialCar, WeightBuff("SpecialCar", 3, 3, Vehicle("Car", {0xffd43b, true})));
+    out.WriteTemplate(item::LoveBuff, WeightBuff("LoveCar", kBuffTick, Vehicle("Car", {0xff6fae, true})));
+    out.WriteTemplate(item::HateBuff, WeightBuff("HateBike", -kBuffTick, Vehicle("Bike", {0x5f3dc4, false})));
+    out.WriteTemplate(item::SpecialCar, WeightBuff("SpecialCar", 3, Vehicle("Car", {0xffd43b, true})));
     out.WriteTemplate(item::ShootBuff, ShootBuff());
     {
         ContentNode rope("Rope");
         rope.Child(Part("Cord", Shape::Cylinder, Hex(0xff922b), {0, 1, 0}, {1.2, 0.03, 1.2}, {90, 0, 0}));
-        out.WriteTemplate(item::RopeBuff, WeightBuff("SkipRope", 2, 3, rope));
+        out.WriteTemplate(item::RopeBuff, WeightBuff("SkipRope", kBuffTick, rope));
         ContentNode popcorn("Popcorn");
         popcorn.Child(Part("Tub", Shape::Cylinder, Hex(0xe03131), {0, 0.6, 0}, {0.7, 0.5, 0.7}));
         popcorn.Child(Part("Corn", Shape::Sphere, Hex(0xfff3bf), {0, 1.1, 0}, {0.75, 0.4, 0.75}));
-        out.WriteTemplate(item::PopcornBuff, WeightBuff("Popcorn", -2, 3, popcorn));
+        out.WriteTemplate(item::PopcornBuff, WeightBuff("Popcorn", -kBuffTick, popcorn));
     }
     out.WriteTemplate(item::Coin, Coin());
     out.WriteTemplate(item::BrokenDoor, Breakable("BrokenDoor", "Door"));
     out.WriteTemplate(item::BrokenPole, Breakable("BrokenPole", "Pole"));
-    out.WriteTemplate(item::WindUp, Wind("WindUp", 2.5, true));
-    out.WriteTemplate(item::WindDown, Wind("WindDown", 0, false));
+    out.WriteTemplate(item::WindUp, Wind("WindUp", track::WindLift, true, 0));
+    out.WriteTemplate(item::WindDown, Wind("WindDown", 0, false, track::WindLift));
     out.WriteTemplate(item::ClearBuff, ClearBuffGate());
     out.WriteTemplate(item::Multiple, MultipleGate());
     out.WriteTemplate(item::GlassMark, GlassMarkWall());

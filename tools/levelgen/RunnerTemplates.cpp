@@ -193,7 +193,7 @@ ContentNode Model(const RunnerKind& k) {
     m.Animator(asset::RunnerController);
     // The runner's touch sits on the model, which the extend run's pose walks forward; the
     // runner's body (on the root) still hears every contact.
-    m.Capsule(0.5, 2, true, {0, 1, 0});
+    m.Capsule(0.5, track::RunnerReach, true, {0, track::RunnerReach / 2, 0});
     if (k.body) {
         Json skins = Json::array(), cloths = Json::array();
         const Look boyLook = k.player ? Look{0x4dabf7, 0x343a40, 0x3b2314} : Look{0xf76707, 0x495057, 0x1a1a1a};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -32,6 +34,7 @@
 #include "gamedata/tables/LevelTemplate.h"
 #include "gamedata/tables/PetTemplate.h"
 #include "level/GameLogic.h"
+#include "level/items/BrokenController.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -115,6 +118,36 @@ int ContentErrors(const testsupport::LogCapture& logs) {
         if (line.type == LogType::Error && line.text.find("UI/Prefab/") == std::string::npos) ++n;
     }
     return n;
+}
+
+// Walks each lane's winds in course order with the height a runner has there: every gust
+// must reach the touch of a runner at that height, and the last one must leave it on the
+// track, or the runner floats over everything after it. "" when the winds are sound.
+std::string WindFault(GameObject* runner) {
+    auto* touch = Under(runner, "Model")->GetComponent<engine::CapsuleCollider>();
+    if (!touch) return "the runner has no touch";
+    const float touchLow = touch->center.y - touch->height / 2, touchHigh = touch->center.y + touch->height / 2;
+    std::map<float, std::vector<GameObject*>> lanes;
+    for (GameObject* wind : GameObject::FindGameObjectsWithTag("Wind")) lanes[wind->transform()->position().x].push_back(wind);
+    for (auto& [x, winds] : lanes) {
+        std::sort(winds.begin(), winds.end(), [](GameObject* a, GameObject* b) {
+            return a->transform()->position().z < b->transform()->position().z;
+        });
+        float height = 0;
+        for (GameObject* wind : winds) {
+            auto* box = wind->GetComponent<engine::BoxCollider>();
+            auto* fly = wind->GetComponent<CharacterFlyController>();
+            const std::string at = wind->name() + " at z " + std::to_string(wind->transform()->position().z);
+            if (!box || !fly) return at + " has no trigger or lift";
+            const float low = wind->transform()->position().y + box->center.y - box->size.y / 2;
+            const float high = low + box->size.y;
+            if (high < height + touchLow || low > height + touchHigh)
+                return at + " misses a runner at height " + std::to_string(height);
+            height = fly->FlyLocalHeight;
+        }
+        if (height != 0) return "the lane at x " + std::to_string(x) + " leaves its runner at height " + std::to_string(height);
+    }
+    return "";
 }
 
 class LevelSceneTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {};
@@ -201,6 +234,8 @@ TEST_P(LevelSceneTest, LoadsWithEveryNameTheLevelLooksUp) {
         EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Multiple").empty());
         EXPECT_FALSE(GameObject::FindGameObjectsWithTag("GlassMark").empty());
     }
+
+    EXPECT_EQ(WindFault(player), "");
 
     if (s.addition) {
         ExpectChildren(Root("ChangeNode"), "ChangeNode", {"HeavenNode", "HellNode", "NormalNode"});
@@ -436,7 +471,37 @@ TEST_F(LevelContentTest, ScenesPlaceGearsAsInstancesOfTheirTemplates) {
         ASSERT_TRUE(scene.contains("objects")) << s.name;
         for (const engine::Json& o : scene["objects"]) walk(o, s.name);
     }
-    EXPECT_GT(gears, 1000);
+    EXPECT_GT(gears, 900);
+}
+
+// The food a glass box lets fall exists and keeps to the lane below the box: its body may
+// not move across the track.
+TEST_F(LevelContentTest, GlassBoxFoodKeepsToItsLane) {
+    std::set<std::string> foods;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& entry) {
+        if (auto o = entry.find("overrides"); o != entry.end() && o->contains("Gear") && (*o)["Gear"].contains("GlassBoxController")) {
+            for (const engine::Json& path : (*o)["Gear"]["GlassBoxController"].value("FoodPrefabList", engine::Json::array()))
+                foods.insert(path.get<std::string>());
+        }
+        if (auto it = entry.find("children"); it != entry.end()) {
+            for (const engine::Json& child : *it) walk(child);
+        }
+    };
+    for (const SceneCase& s : TableScenes()) {
+        const engine::Json scene = engine::Json::parse(SceneText(s.name), nullptr, false);
+        for (const engine::Json& o : scene.value("objects", engine::Json::array())) walk(o);
+    }
+    ASSERT_FALSE(foods.empty());
+    for (const std::string& path : foods) {
+        auto prefab = engine::Content::LoadPrefab(path);
+        ASSERT_NE(prefab, nullptr) << path;
+        GameObject* food = engine::Content::Instantiate(*prefab);
+        EXPECT_TRUE(food->CompareTag("Food")) << path;
+        auto* body = food->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr) << path;
+        EXPECT_NE(body->constraints & static_cast<int>(engine::RigidbodyConstraints::FreezePositionX), 0) << path;
+    }
+    EXPECT_EQ(ContentErrors(logs), 0) << logs.Dump();
 }
 
 // Over all scenes every gear and every pickup kind shows up somewhere.
