@@ -287,8 +287,9 @@ ContentNode Runner(const RunnerKind& k) {
         r.Child(rope);
     }
     if (k.player) {
+        // The level's main camera: windows and the HUD place their marks through it.
         ContentNode camera("MainCamera");
-        camera.Pos(0, 5.5, -7.5).Rot(24, 0, 0);
+        camera.Tag("MainCamera").Pos(0, 5.5, -7.5).Rot(24, 0, 0);
         camera.Component("Camera", Json{{"fieldOfView", 60}, {"farClipPlane", 600}});
         camera.Component("Animation", Json{{"clip", asset::ExtendCameraClip}, {"playAutomatically", false}});
         r.Child(camera);

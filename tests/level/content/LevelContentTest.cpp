@@ -192,6 +192,8 @@ TEST_P(LevelSceneTest, LoadsWithEveryNameTheLevelLooksUp) {
     GameObject* camera = Under(player, "MainCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+    // The HUD's love bars and marks are placed through the main camera.
+    EXPECT_EQ(engine::Camera::main(), camera->GetComponent<engine::Camera>());
     ASSERT_NE(camera->GetComponent<engine::Animation>(), nullptr);
     EXPECT_NE(camera->GetComponent<engine::Animation>()->clip, nullptr);
     for (GameObject* runner : {player, npc}) {
