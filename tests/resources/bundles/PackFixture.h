@@ -12,17 +12,11 @@
 #include "resources/bundles/AssetBundleCommon.h"
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/AssetBundleSubGameManager.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Packs.h"
+#include "tests/support/StreamingAssetsTest.h"
 
-class PackTest : public testsupport::EngineTest {
+class PackTest : public StreamingAssetsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        streaming = dataDir / "streaming";
-        std::filesystem::create_directories(streaming);
-        engine::Application::SetStreamingAssetsPath(streaming);
-    }
     void TearDown() override {
         engine::AssetBundle::UnloadAllAssetBundles(false);
         EngineTest::TearDown();
@@ -63,5 +57,4 @@ protected:
         return done();
     }
 
-    std::filesystem::path streaming;
 };
