@@ -244,6 +244,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 Rigidbody* PhysicsWorld::BodyFor(const GameObject* go) const {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->marksHere() == 0) continue;  // no registered collider or body on this object
         if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && bodyIndex_.count(rb)) return rb;
     }
     return nullptr;
@@ -268,6 +269,37 @@ void PhysicsWorld::Register(Collider* c) {
     newColliders_ = true;
     colliderIndex_[c] = raw;
     colliderBySeq_[raw->seq] = raw;
+    Track(c, raw, nullptr);
+}
+
+void PhysicsWorld::Track(Component* c, ColliderEntry* collider, BodyEntry* body) {
+    GameObject* go = c->gameObject();
+    std::vector<Tracked>& list = tracked_[go];
+    list.push_back(Tracked{c, collider, body});
+    if (list.size() > 1) {
+        // Components keep their relative order for good, so sorting once here is enough.
+        std::vector<Tracked> ordered;
+        ordered.reserve(list.size());
+        for (const auto& comp : go->components()) {
+            for (const Tracked& t : list) {
+                if (t.component == comp.get()) ordered.push_back(t);
+            }
+        }
+        if (ordered.size() == list.size()) list = std::move(ordered);
+    }
+    go->transform()->AddMarks(1);
+}
+
+void PhysicsWorld::Untrack(const Component* c) {
+    const GameObject* go = c->gameObject();
+    auto it = tracked_.find(go);
+    if (it == tracked_.end()) return;
+    std::vector<Tracked>& list = it->second;
+    auto at = std::find_if(list.begin(), list.end(), [c](const Tracked& t) { return t.component == c; });
+    if (at == list.end()) return;
+    list.erase(at);
+    if (list.empty()) tracked_.erase(it);
+    go->transform()->AddMarks(-1);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -278,6 +310,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (e->owningBody) RemoveFromWorld(*e->owningBody);
     RemoveFromWorld(*e);
     if (!pairs_.empty()) droppedSeqs_.insert(e->seq);
+    Untrack(c);
     colliderBySeq_.erase(e->seq);
     colliderIndex_.erase(it);
     // The entry goes now; its slot closes at the next refresh (constant time here).
@@ -297,6 +330,7 @@ void PhysicsWorld::ResetIfEmpty() {
     colliderHoles_ = bodyHoles_ = 0;
     pairs_.clear();
     droppedSeqs_.clear();
+    tracked_.clear();
     Transform::TrackMoves(false);
     CreateWorld();
 }
@@ -314,6 +348,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
                                 [](const std::unique_ptr<BodyEntry>& x, unsigned long s) { return x->seq < s; });
     bodies_.insert(pos, std::move(b));
     bodyIndex_[rb] = raw;
+    Track(rb, nullptr, raw);
     structureDirty_ = true;
 }
 
@@ -329,6 +364,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         }
     }
     bodyIndex_.erase(it);
+    Untrack(rb);
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [b](auto& x) { return x.get() == b; }));
     structureDirty_ = true;
     ResetIfEmpty();
@@ -418,38 +454,39 @@ void PhysicsWorld::CompactEntries() {
 }
 
 void PhysicsWorld::CollectMoved(std::vector<ColliderEntry*>& colliders, std::vector<BodyEntry*>& bodies) {
-    const std::vector<Transform*> moved = Transform::TakeMoved();
-    if (moved.empty()) return;
-    const std::unordered_set<const Transform*> listed(moved.begin(), moved.end());
-    std::vector<Transform*> stack;
-    for (Transform* top : moved) {
-        if (!top) continue;
+    // Only the moved transforms with a collider or body at or below them are walked, and
+    // each walk enters only the subtrees that hold some; nothing else in the scene is read.
+    std::vector<Transform*>& stack = walk_;
+    for (Transform* top : Transform::movedList()) {
+        if (!top || top->marksBelow() == 0) continue;
         // A moved ancestor's walk covers this one.
         bool covered = false;
-        for (const Transform* p = top->parent(); p && !covered; p = p->parent()) covered = listed.count(p) != 0;
+        for (const Transform* p = top->parent(); p && !covered; p = p->parent()) covered = p->moveListed();
         if (covered) continue;
         stack.assign(1, top);
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            for (const auto& c : t->gameObject()->components()) {
-                if (auto* col = dynamic_cast<Collider*>(c.get())) {
-                    auto it = colliderIndex_.find(col);
-                    if (it != colliderIndex_.end() && !it->second->moved) {
-                        it->second->moved = true;
-                        colliders.push_back(it->second);
-                    }
-                } else if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
-                    auto it = bodyIndex_.find(rb);
-                    if (it != bodyIndex_.end() && !it->second->moved) {
-                        it->second->moved = true;
-                        bodies.push_back(it->second);
+            if (t->marksHere() > 0) {
+                auto found = tracked_.find(t->gameObject());
+                if (found != tracked_.end()) {
+                    for (const Tracked& entry : found->second) {
+                        if (entry.collider && !entry.collider->moved) {
+                            entry.collider->moved = true;
+                            colliders.push_back(entry.collider);
+                        } else if (entry.body && !entry.body->moved) {
+                            entry.body->moved = true;
+                            bodies.push_back(entry.body);
+                        }
                     }
                 }
             }
-            for (Transform* child : t->children()) stack.push_back(child);
+            for (Transform* child : t->children()) {
+                if (child->marksBelow() > 0) stack.push_back(child);
+            }
         }
     }
+    Transform::ClearMoved();
 }
 
 void PhysicsWorld::CheckCollider(ColliderEntry& e, bool full, bool layersChanged) {
@@ -497,7 +534,7 @@ void PhysicsWorld::Refresh() {
     newColliders_ = false;
     std::vector<ColliderEntry*> movedColliders;
     std::vector<BodyEntry*> movedBodies;
-    if (full) Transform::TakeMoved();
+    if (full) Transform::ClearMoved();
     else CollectMoved(movedColliders, movedBodies);
 
     if (everyEntry) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class GameObject;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -129,6 +130,10 @@ private:
     void SyncPose(BodyEntry& b);
     // Closes the slots of entries that went since the last look.
     void CompactEntries();
+    // Lists a registered collider or body on its object and marks its transform, so that
+    // CollectMoved finds it without looking at other components or at subtrees without any.
+    void Track(Component* c, ColliderEntry* collider, BodyEntry* body);
+    void Untrack(const Component* c);
     // The entries below every transform that moved since the last refresh, each once.
     void CollectMoved(std::vector<ColliderEntry*>& colliders, std::vector<BodyEntry*>& bodies);
     // Keeps a resting object out of the narrow phase until it moves or is rebuilt: Bullet
@@ -178,11 +183,20 @@ private:
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex_;
     std::unordered_map<unsigned long, ColliderEntry*> colliderBySeq_;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex_;
+    // The registered colliders and bodies of each object that has any, in the order of its
+    // components (the order a walk over them would meet them).
+    struct Tracked {
+        const Component* component;
+        ColliderEntry* collider;  // one of the two is set
+        BodyEntry* body;
+    };
+    std::unordered_map<const GameObject*, std::vector<Tracked>> tracked_;
     std::vector<PairState> pairs_;  // touching pairs after the last step, sorted
     std::unordered_set<unsigned long> droppedSeqs_;     // colliders removed since the last step
     std::unordered_set<btCollisionObject*> woken_;      // resting objects awake until the step ends
     std::unordered_set<ColliderEntry*> carried_;        // standalone colliders that belong to a body
     std::vector<btCollisionObject*> moving_;
+    std::vector<Transform*> walk_;  // CollectMoved's stack, kept for its buffer
     bool structureDirty_ = true;
     bool filterChanged_ = false;
     FrameHook hook_;

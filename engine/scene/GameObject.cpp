@@ -106,6 +106,8 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> fresh) {
     raw->localPosition_ = old->localPosition_;
     raw->localRotation_ = old->localRotation_;
     raw->localScale_ = old->localScale_;
+    raw->marksHere_ = old->marksHere_;
+    raw->marksBelow_ = old->marksBelow_;
     if (old->parent_) {
         old->parent_->children_[old->slotInParent_] = raw;
     }

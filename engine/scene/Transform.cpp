@@ -23,17 +23,20 @@ Transform::~Transform() {
 }
 
 void Transform::TrackMoves(bool on) {
-    if (!on) TakeMoved();
+    if (!on) ClearMoved();
     trackMoves_ = on;
 }
 
-std::vector<Transform*> Transform::TakeMoved() {
-    std::vector<Transform*> out;
-    out.swap(moved_);
-    for (Transform* t : out) {
+void Transform::ClearMoved() {
+    for (Transform* t : moved_) {
         if (t) t->movedSlot_ = -1;
     }
-    return out;
+    moved_.clear();  // keeps its buffer: the list fills again every frame
+}
+
+void Transform::AddMarks(int delta) {
+    marksHere_ += delta;
+    for (Transform* t = this; t; t = t->parent_) t->marksBelow_ += delta;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -134,6 +137,9 @@ void Transform::SetAsLastSibling() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (marksBelow_ != 0) {
+        for (Transform* t = parent_; t; t = t->parent_) t->marksBelow_ -= marksBelow_;
+    }
     auto& sib = parent_->children_;
     if (slotInParent_ >= 0 && slotInParent_ < static_cast<int>(sib.size()) && sib[slotInParent_] == this) {
         sib[slotInParent_] = nullptr;
@@ -150,6 +156,9 @@ void Transform::AttachTo(Transform* parent) {
     parent_ = parent;
     slotInParent_ = static_cast<int>(parent->children_.size());
     parent->children_.push_back(this);
+    if (marksBelow_ != 0) {
+        for (Transform* t = parent_; t; t = t->parent_) t->marksBelow_ += marksBelow_;
+    }
 }
 
 void Transform::CompactChildren() const {

@@ -72,12 +72,21 @@ public:
     static unsigned long worldVersion() { return worldVersion_; }
 
     // While tracking is on, every transform whose local values or parent change is listed
-    // once until the next TakeMoved (the physics world turns it on while it has colliders,
+    // once until the next ClearMoved (the physics world turns it on while it has colliders,
     // so that a step looks only at what moved). A listed transform that is destroyed reads
     // as null in the list.
     static void TrackMoves(bool on);
-    static std::vector<Transform*> TakeMoved();
+    static const std::vector<Transform*>& movedList() { return moved_; }
+    static void ClearMoved();
     bool moveListed() const { return movedSlot_ >= 0; }
+
+    // A system that looks for its components below moved transforms (the physics world, for
+    // its colliders and bodies) counts them here: AddMarks counts on this transform, and
+    // every transform keeps the sum over its subtree through re-parenting, so that a walk
+    // down from a moved transform can skip the subtrees that hold none.
+    void AddMarks(int delta);
+    int marksHere() const { return marksHere_; }
+    int marksBelow() const { return marksBelow_; }  // this transform's and its descendants'
 
 protected:
     bool HasEnableSwitch() const override { return false; }
@@ -103,6 +112,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     unsigned long version_ = 0;
     int movedSlot_ = -1;  // position in the moved list, -1 when not listed
+    int marksHere_ = 0;
+    int marksBelow_ = 0;
     static inline unsigned long worldVersion_ = 0;
     static inline bool trackMoves_ = false;
     static inline std::vector<Transform*> moved_;

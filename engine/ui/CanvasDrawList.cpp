@@ -11,20 +11,30 @@ namespace engine {
 
 namespace {
 
-void Collect(const Transform* t, Canvas* root, Camera* camera, bool withModels, std::vector<CanvasDrawItem>& out, int& next) {
+// canvas: the canvas nearest above t's parent (what GetComponentInParent would find
+// there), carried down so that no graphic looks up its own.
+void Collect(const Transform* t, Canvas* canvas, Canvas* root, Camera* camera, bool withModels, std::vector<CanvasDrawItem>& out,
+             int& next) {
     GameObject* go = t->gameObject();
     if (!go || !go->activeInHierarchy()) return;
+    const std::size_t first = out.size();
+    Canvas* own = nullptr;  // the object's first canvas, as GetComponent finds it
     for (const auto& c : go->components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
             if (!g->isActiveAndEnabled()) continue;
-            Canvas* canvas = g->canvas();
-            out.push_back({g, nullptr, root, camera, canvas ? canvas->effectiveSortingOrder() : 0, next++});
+            out.push_back({g, nullptr, root, camera, 0, next++});
         } else if (auto* r = withModels ? dynamic_cast<MeshRenderer*>(c.get()) : nullptr; r && r->isVisible()) {
-            Canvas* canvas = go->GetComponentInParent<Canvas>();
-            out.push_back({nullptr, r, root, camera, canvas ? canvas->effectiveSortingOrder() : 0, next++});
+            out.push_back({nullptr, r, root, camera, 0, next++});
+        } else if (auto* k = own ? nullptr : dynamic_cast<Canvas*>(c.get())) {
+            own = k;
         }
     }
-    for (const Transform* child : t->children()) Collect(child, root, camera, withModels, out, next);
+    if (own) canvas = own;
+    if (out.size() > first) {
+        const int order = canvas ? canvas->effectiveSortingOrder() : 0;
+        for (std::size_t i = first; i < out.size(); ++i) out[i].sortingOrder = order;
+    }
+    for (const Transform* child : t->children()) Collect(child, canvas, root, camera, withModels, out, next);
 }
 
 }  // namespace
@@ -35,7 +45,9 @@ std::vector<CanvasDrawItem> CanvasDrawList::Build(bool withModels) {
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->isRootCanvas() || !c->transform() || !c->isActiveAndEnabled()) continue;
         Camera* camera = c->eventCamera();
-        Collect(c->transform(), c, camera, withModels && c->renderMode() != RenderMode::WorldSpace, items, next);
+        const GameObject* above = c->transform()->parent() ? c->transform()->parent()->gameObject() : nullptr;
+        Canvas* outer = above ? above->GetComponentInParent<Canvas>() : nullptr;
+        Collect(c->transform(), outer, c, camera, withModels && c->renderMode() != RenderMode::WorldSpace, items, next);
     }
     std::stable_sort(items.begin(), items.end(), [](const CanvasDrawItem& a, const CanvasDrawItem& b) {
         const bool ao = a.camera == nullptr, bo = b.camera == nullptr;

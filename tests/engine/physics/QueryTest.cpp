@@ -1,5 +1,7 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/ui/RectTransform.h"
+
 using namespace engine;
 
 namespace {
@@ -123,6 +125,43 @@ TEST_F(QueryTest, CollidersFollowTheirObjects) {
     Frames(1);
     EXPECT_LT(ray(), 0);
     EXPECT_EQ(Physics::ColliderCount(), 1);
+}
+
+// A move reaches every collider below the moved object, however its branch was put
+// together: added under a parent, parented with its collider, below a replaced transform;
+// a branch moved elsewhere follows its new parent only.
+TEST_F(QueryTest, MovesReachCollidersDeepBelowTheMovedObject) {
+    auto ray = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 100) ? hit.distance : -1.f;
+    };
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid");
+    mid->transform()->SetParent(root->transform(), false);
+    auto* leaf = GameObject::Create("Leaf");
+    leaf->transform()->SetParent(mid->transform(), false);
+    leaf->transform()->SetLocalPosition({10, 0, 5});
+    leaf->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+    GameObject* joined = Box("Joined", {20, 0, 8}, {2, 2, 0.2f});
+    joined->transform()->SetParent(mid->transform());
+    EXPECT_NEAR(ray(10), 4.9f, 1e-3);
+    EXPECT_NEAR(ray(20), 7.9f, 1e-3);
+
+    root->transform()->SetPosition({0, 0, 2});
+    EXPECT_NEAR(ray(10), 6.9f, 1e-3);
+    EXPECT_NEAR(ray(20), 9.9f, 1e-3);
+
+    mid->ReplaceTransform<RectTransform>();
+    root->transform()->SetPosition({0, 0, 3});
+    EXPECT_NEAR(ray(10), 7.9f, 1e-3);
+    EXPECT_NEAR(ray(20), 10.9f, 1e-3);
+
+    auto* elsewhere = GameObject::Create("Elsewhere");
+    joined->transform()->SetParent(elsewhere->transform());
+    root->transform()->SetPosition({0, 0, 4});
+    elsewhere->transform()->SetPosition({0, 0, -1});
+    EXPECT_NEAR(ray(10), 8.9f, 1e-3);
+    EXPECT_NEAR(ray(20), 9.9f, 1e-3);
 }
 
 TEST_F(QueryTest, DegenerateQueriesFindNothing) {
