@@ -75,6 +75,9 @@ TEST_F(PackageDownloaderTest, EveryMisbehaviourEndsTheTaskFailedAndARetryResumes
         logs.Clear();
         server.Misbehave("/cdn/AssetBundle/mainapp_ui", m);
         done = 0;
+        // Only the stall waits out the time-out; a loaded machine must not turn the other
+        // failures, or the retry, into time-outs.
+        downloader->SetTimeoutMs(m.stallAt > 0 ? 300 : 10000);
         ASSERT_TRUE(Run()) << "the task never ended";
         EXPECT_EQ(downloader->CurrentState, State::Failed);
         EXPECT_EQ(logs.Count("==>ERROR_CODE:" + failure), 1) << logs.Dump();
@@ -84,6 +87,7 @@ TEST_F(PackageDownloaderTest, EveryMisbehaviourEndsTheTaskFailedAndARetryResumes
         server.Release();
         // The next task fetches what is still missing; a cut body resumes where it ended.
         const std::size_t before = server.RequestHeaders("/cdn/AssetBundle/mainapp_ui").size();
+        downloader->SetTimeoutMs(10000);
         ASSERT_TRUE(Run());
         EXPECT_EQ(downloader->CurrentState, State::Completed) << logs.Dump();
         const auto headers = server.RequestHeaders("/cdn/AssetBundle/mainapp_ui");
