@@ -19,7 +19,7 @@
 #include "gamedata/tables/ClothTemplate.h"
 #include "level/BackgroundChangeController.h"
 #include "level/GameLogic.h"
-#include "level/SpectatorController.h"
+#include "level/Onlooker.h"
 #include "level/character/AllSkinChangeController.h"
 #include "level/character/BagController.h"
 #include "level/character/PlayerController.h"

@@ -1,4 +1,4 @@
-#include "level/SpectatorController.h"
+#include "level/Onlooker.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "gamedata/ConstantDefine.h"
