@@ -48,6 +48,9 @@ AutoPlayer* AutoPlayer::Create(Goal goal) {
 void AutoPlayer::LoadLevel(int index) {
     PlayerData::Init();
     ScenesApiManager::Init();
+    // As the level list does: a tutorial left running by the scene being replaced would hold
+    // both runners to its walk in the next level, where nobody throws.
+    GuideController::RunningGuide = false;
     PlayerData::SetCurrentLevelIndex(index);
     ScenesApiManager::ShowStartView = true;
     if (ScenesApiManager::Instance) ScenesApiManager::Instance->LoadSceneByIndex(index);

@@ -37,7 +37,8 @@ public:
 
     // A persistent scripted player with the goal; the current one when it exists.
     static AutoPlayer* Create(Goal goal);
-    // Loads the level of the index from its start screen, as the loading bar would.
+    // Loads the level of the index from its start screen, as the loading bar would (ending a
+    // tutorial the scene it replaces was running).
     static void LoadLevel(int index);
     // Whether a hit on the gear, as it stands now, serves the goal.
     static bool WorthAThrow(const BaseController& gear, Goal goal);

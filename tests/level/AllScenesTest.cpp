@@ -71,7 +71,7 @@ std::vector<SceneRoute> Routes() {
     return out;
 }
 
-class AllScenesTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneRoute> {
+class ScenePlayTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -86,16 +86,18 @@ protected:
         EngineTest::TearDown();
     }
 
-    Finish Play(const SceneRoute& route, AutoPlayer::Goal goal) {
+    // Plays the route's level from its start screen in frames of dt (physics still steps at
+    // 0.02 s) until a result window opens, 150 s at most.
+    Finish Play(const SceneRoute& route, AutoPlayer::Goal goal, float dt = 0.1f) {
         PlayerData::change_body_normal_level = route.bodyChange;
         GameLogic::IsRewardLevel = route.reward;
         AutoPlayer* player = AutoPlayer::Create(goal);
         AutoPlayer::LoadLevel(route.index);
         Finish finish;
         bool playing = false, decided = false;
-        // Frames of 0.1 s (physics still steps at 0.02 s) until a result window opens.
-        for (int frame = 0; frame < 1500 && player->outcome == AutoPlayer::Outcome::None; ++frame) {
-            Step(1, 0.1f);
+        const int frames = static_cast<int>(150.f / dt);
+        for (int frame = 0; frame < frames && player->outcome == AutoPlayer::Outcome::None; ++frame) {
+            Step(1, dt);
             if (GameLogic::GameToStart && !GameLogic::GameToResult) playing = true;
             if (!playing || decided || !GameLogic::GameToResult) continue;
             decided = true;
@@ -106,7 +108,10 @@ protected:
         finish.outcome = player->outcome;
         return finish;
     }
+};
 
+class AllScenesTest : public ScenePlayTest, public ::testing::WithParamInterface<SceneRoute> {
+protected:
     // Why play could not reach the goal in a scene whose result honest play cannot decide
     // (measured frame by frame); "" for every other scene.
     static std::string Unreachable(const SceneRoute& route) {
@@ -144,6 +149,23 @@ TEST_P(AllScenesTest, IsWonAndLost) {
 
 INSTANTIATE_TEST_SUITE_P(LevelScenes, AllScenesTest, ::testing::ValuesIn(Routes()),
                          [](const ::testing::TestParamInfo<SceneRoute>& info) { return info.param.scene; });
+
+// The executable's route: the start-up opens the stored level, the first, and its tutorial is
+// under way when the level asked for is loaded over it; that level is then played in the
+// executable's frames of 1/60 s.
+class AskedLevelTest : public ScenePlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AskedLevelTest, IsLostAfterTheFirstLevelsTutorial) {
+    AutoPlayer::Create(AutoPlayer::Goal::Lose);
+    AutoPlayer::LoadLevel(1);
+    for (int frame = 0; frame < 600 && !GuideController::RunningGuide; ++frame) Step(1, 1.f / 60.f);
+    ASSERT_TRUE(GuideController::RunningGuide) << "the first level's tutorial never started";
+    const Finish lost = Play(SceneRoute{"", GetParam()}, AutoPlayer::Goal::Lose, 1.f / 60.f);
+    EXPECT_EQ(lost.outcome, AutoPlayer::Outcome::Lost) << lost.player << " against " << lost.rival;
+}
+
+// Level 3's tutorial stands down at its start, so only the loading can end the one left running.
+INSTANTIATE_TEST_SUITE_P(Levels, AskedLevelTest, ::testing::Values(2, 3));
 
 TEST(AllScenesRoutes, TheTableNamesOneHundredThirtyTwoScenes) { EXPECT_EQ(Routes().size(), 132u); }
 
