@@ -12,6 +12,36 @@
 
 namespace {
 bool BodyChangeAB() { return PlayerData::change_body_normal_level || PlayerData::change_body_normal_level_win; }
+
+struct PrefabEntry {
+    PreloadResourceData::PrefabPtr* field;
+    const char* path;
+};
+// Every template field and the resource it is loaded from.
+const PrefabEntry kPrefabEntries[] = {
+    {&PreloadResourceData::ShootRewardBagPrefab, "SceneObj/HandBag"},
+    {&PreloadResourceData::ShootBagPrefab, "SceneObj/Heart"},
+    {&PreloadResourceData::HeavenBagPrefab, "SceneObj/gold_heart"},
+    {&PreloadResourceData::HellBagPrefab, "SceneObj/fire_ball"},
+    {&PreloadResourceData::HitEffectPrefab, "Particles/Effect_Hit"},
+    {&PreloadResourceData::LoveFinishedEffectPrefab, "Particles/Effect_Hit_2"},
+    {&PreloadResourceData::EatFoodEffectPrefab, "Particles/Effect_Eat"},
+    {&PreloadResourceData::GlassBoxBrokenEffectPrefab, "Particles/Effect_Trap_2"},
+    {&PreloadResourceData::GlassWallBrokenEffectPrefab, "Particles/Ting01_T04"},
+    {&PreloadResourceData::BeneficialBlanket, "SceneObj/BeneficialBlanket"},
+    {&PreloadResourceData::HarmfulBlanket, "SceneObj/HarmfulBlanket"},
+    {&PreloadResourceData::HateEmojiPrefab, "Particles/Emoji_Hate"},
+    {&PreloadResourceData::LoveEmojiPrefab, "Particles/Emoji_Love"},
+    {&PreloadResourceData::BalloonBrokenPrefab, "Particles/Effect_Trap_10"},
+    {&PreloadResourceData::SkinItemPrefab, "UI/Prefab/ShopViewItem/SkinItem"},
+    {&PreloadResourceData::IapShopItemPrefab, "UI/Prefab/IapShopViewItem/ShopItem"},
+    {&PreloadResourceData::PetItemPrefab, "UI/Prefab/ShopViewItem/PetItem"},
+    {&PreloadResourceData::LevelTipItemPrefab, "UI/Prefab/TapViewItem/LevelTipItem"},
+    {&PreloadResourceData::LevelItemPrefab, "UI/Prefab/LevelViewItem/LevelItem"},
+    {&PreloadResourceData::FlyCoinPrefab, "UI/Prefab/GameViewItem/FlyCoin"},
+    {&PreloadResourceData::LoveBuffEffectPrefab, "Particles/buff_aixin"},
+};
+
 }  // namespace
 
 void PreloadResourceData::InitData() {
@@ -24,36 +54,19 @@ void PreloadResourceData::InitData() {
     IsInit = true;
 }
 
+void PreloadResourceData::Reset() {
+    for (const PrefabEntry& e : kPrefabEntries) e.field->reset();
+    VideoDefaultTexture.reset();
+    ClothList.clear();
+    PetList.clear();
+    StageDic.clear();
+    RewardSkinDic.clear();
+    IsInit = false;
+}
+
 void PreloadResourceData::LoadPrefab() {
-    struct Entry {
-        PrefabPtr* field;
-        const char* path;
-    };
-    const Entry entries[] = {
-        {&ShootRewardBagPrefab, "SceneObj/HandBag"},
-        {&ShootBagPrefab, "SceneObj/Heart"},
-        {&HeavenBagPrefab, "SceneObj/gold_heart"},
-        {&HellBagPrefab, "SceneObj/fire_ball"},
-        {&HitEffectPrefab, "Particles/Effect_Hit"},
-        {&LoveFinishedEffectPrefab, "Particles/Effect_Hit_2"},
-        {&EatFoodEffectPrefab, "Particles/Effect_Eat"},
-        {&GlassBoxBrokenEffectPrefab, "Particles/Effect_Trap_2"},
-        {&GlassWallBrokenEffectPrefab, "Particles/Ting01_T04"},
-        {&BeneficialBlanket, "SceneObj/BeneficialBlanket"},
-        {&HarmfulBlanket, "SceneObj/HarmfulBlanket"},
-        {&HateEmojiPrefab, "Particles/Emoji_Hate"},
-        {&LoveEmojiPrefab, "Particles/Emoji_Love"},
-        {&BalloonBrokenPrefab, "Particles/Effect_Trap_10"},
-        {&SkinItemPrefab, "UI/Prefab/ShopViewItem/SkinItem"},
-        {&IapShopItemPrefab, "UI/Prefab/IapShopViewItem/ShopItem"},
-        {&PetItemPrefab, "UI/Prefab/ShopViewItem/PetItem"},
-        {&LevelTipItemPrefab, "UI/Prefab/TapViewItem/LevelTipItem"},
-        {&LevelItemPrefab, "UI/Prefab/LevelViewItem/LevelItem"},
-        {&FlyCoinPrefab, "UI/Prefab/GameViewItem/FlyCoin"},
-        {&LoveBuffEffectPrefab, "Particles/buff_aixin"},
-    };
     // A missing template leaves its field null; whoever instantiates it then says so.
-    for (const Entry& e : entries) {
+    for (const PrefabEntry& e : kPrefabEntries) {
         *e.field = engine::Resources::Exists(e.path, typeid(engine::Prefab)) ? engine::Content::LoadPrefab(e.path) : nullptr;
     }
     VideoDefaultTexture = engine::Resources::Exists("RenderTexture/VideoDefault", typeid(engine::Texture2D))

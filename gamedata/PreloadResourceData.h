@@ -55,6 +55,8 @@ public:
     static inline bool IsInit = false;
 
     static void InitData();
+    // Tests: nothing loaded, as at process start.
+    static void Reset();
     static void LoadPrefab();
     static void LoadClothConfigData();
     static void LoadPetConfigData();

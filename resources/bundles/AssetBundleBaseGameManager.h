@@ -55,6 +55,16 @@ public:
     static inline int MAX_RETRY_COUNT = 2;
     static inline Bundle currentSceneAssetBundle;
 
+    // Tests: the class-wide state back to its start values (call once the engine has shut
+    // down, so no manager or routine of T is left).
+    static void ResetStatics() {
+        sceneAssetBundleDic.clear();
+        OnClickRetry = nullptr;
+        MAX_RETRY_COUNT = 2;
+        currentSceneAssetBundle.reset();
+        WEB_WAIT_SECONDS = 30.f;
+    }
+
     bool IsFailed() const { return ErrorCode != emErrorCode::None; }
     std::string ResRoot() const { return assetbundle::Common::PATH() + "/" + assetbundle::Common::Lower(GamePackName) + "/"; }
     static std::string IsCacheClearedKey() { return "IsCleared_" + engine::Application::version(); }
@@ -289,9 +299,11 @@ public:
             }
             if (OnClickRetry && !asking_) {
                 asking_ = true;
-                OnClickRetry([this](bool answer) {
+                // The dialog may answer after this manager is gone.
+                engine::Ref<T> self(static_cast<T*>(this));
+                OnClickRetry([self](bool answer) {
                     engine::Debug::Log(std::string("Clicked: ") + (answer ? "True" : "False"));
-                    asking_ = false;
+                    if (T* manager = self.get()) manager->asking_ = false;
                 });
             }
             co_await engine::NextFrame{};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "base/CapturedOnce.h"
 #include "base/FileHelper.h"
 #include "base/Platform.h"
 #include "base/SettingReader.h"
@@ -14,20 +15,23 @@ namespace fs = std::filesystem;
 
 namespace assetbundle {
 
-const std::string& Common::PATH() {
-    static const std::string path = Platform::PERSISTENT_DATA_PATH() + "/AssetBundle";
-    return path;
+namespace {
+// The three roots, set from Platform's on first use.
+struct Roots {
+    std::string path = Platform::PERSISTENT_DATA_PATH() + "/AssetBundle";
+    std::string initialPath = Platform::STREAMING_ASSETS_PATH() + "/AssetBundle";
+    std::string cachePath = path + "/Cache";
+};
+CapturedOnce<Roots>& Captured() {
+    static CapturedOnce<Roots> roots;
+    return roots;
 }
+}  // namespace
 
-const std::string& Common::INITIAL_PATH() {
-    static const std::string path = Platform::STREAMING_ASSETS_PATH() + "/AssetBundle";
-    return path;
-}
-
-const std::string& Common::CACHE_PATH() {
-    static const std::string path = PATH() + "/Cache";
-    return path;
-}
+const std::string& Common::PATH() { return Captured().Get().path; }
+const std::string& Common::INITIAL_PATH() { return Captured().Get().initialPath; }
+const std::string& Common::CACHE_PATH() { return Captured().Get().cachePath; }
+void Common::Reset() { Captured().Reset(); }
 
 std::string Common::Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -3,6 +3,7 @@
 //   PATH          <persistent data>/AssetBundle      writable root, one folder per pack
 //   INITIAL_PATH  <streaming assets>/AssetBundle     packaged root, one folder per pack
 //   CACHE_PATH    PATH/Cache                         hot-update download cache
+// The roots are set on first use and kept for the process.
 // Pack names are lower-cased; file names keep their case. Main thread.
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ public:
     static const std::string& PATH();
     static const std::string& INITIAL_PATH();
     static const std::string& CACHE_PATH();
+    // Tests: forgets the roots, so that the next use sets them again from Platform's (reset
+    // that first). No other thread may be using them meanwhile.
+    static void Reset();
     static constexpr const char* MAIN_CONFIG_NAME_ARRAY[2] = {"AssetBundle", "ResourcesManifest.cfg"};
     // (server base address, pack name) -> the pack's address; unset by default.
     static inline std::function<std::string(const std::string&, const std::string&)> GetAssetBundleDownloadURLBySubGameFunc;

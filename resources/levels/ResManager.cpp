@@ -63,6 +63,18 @@ void ResManager::Init(std::function<void()> success, std::function<void()> faile
     VH_LoadSuccess = std::move(loadSuccess);
 }
 
+void ResManager::Reset() {
+    Inst = nullptr;
+    InitSuccessCall = nullptr;
+    InitFaildCall = nullptr;
+    VH_LoadStart = nullptr;
+    VH_LoadFaild = nullptr;
+    VH_LoadSuccess = nullptr;
+    IsInit = false;
+    IsReady = false;
+    RetryDelaySeconds = 1.f;
+}
+
 void ResManager::OnDestroy() {
     if (Inst == this) Inst = nullptr;
 }

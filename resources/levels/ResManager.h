@@ -80,6 +80,10 @@ public:
     // comes from the server and must not leave the folder).
     static std::optional<std::string> CachePath(const std::string& md5);
 
+    // Tests: the class-wide state back to its start values (call once the engine has shut
+    // down).
+    static void Reset();
+
     void Awake() override { Inst = this; }
     void OnDestroy() override;
 

@@ -7,9 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProjectSettings.h"
+#include "engine/bundle/AssetBundle.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/network/HostConnectionLimit.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "tests/support/GameState.h"
@@ -68,10 +70,22 @@ namespace {
 // 2026-01-15 10:00:00 UTC: a Thursday, in a zone without daylight saving.
 constexpr std::int64_t kFixedNowMs = 1768471200000LL;
 std::atomic<int> gCounter{0};
+
+// Puts the application's facts that tests change, and the connection limit that the
+// bundle downloaders set, back as a fresh process has them.
+void ResetApplication() {
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Application::ClearQuitRequest();
+    engine::Application::SetFocused(true);
+    engine::Application::SetPaused(false);
+    if (!engine::Application::lastOpenedURL().empty()) engine::Application::OpenURL("");
+    engine::HostConnectionLimit::SetDefaultConnectionLimit(engine::HostConnectionLimit::kDefaultLimit);
+}
 }  // namespace
 
 void EngineTest::SetUp() {
     engine::Engine::MarkMainThread();
+    ResetApplication();
     ResetGameState();
     engine::Debug::SetEnabled(true);
     engine::Debug::SetEcho(std::getenv("MV_TEST_LOG") != nullptr);
@@ -100,6 +114,7 @@ void EngineTest::TearDown() {
     engine::PlayerPrefs::Open({});  // the next test's store is in its own data folder
     engine::Resources::ClearCache();
     ResetGameState();
+    engine::AssetBundle::UnloadAllAssetBundles(false);
     logs.Stop();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

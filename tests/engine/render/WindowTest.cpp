@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
@@ -82,7 +84,10 @@ TEST_F(WindowTest, FocusAndMinimisingAreTheApplicationsFocusAndPause) {
 }
 
 TEST(WindowFallbackTest, WithoutOpenGLTheGameRunsHeadlessAndSaysWhy) {
-    // SDL's dummy video driver has no OpenGL.
+    // SDL's dummy video driver has no OpenGL. The driver the process was given is put back
+    // afterwards, for the tests that open a window after this one.
+    const char* given = std::getenv("SDL_VIDEODRIVER");
+    const std::optional<std::string> driver = given ? std::optional<std::string>(given) : std::nullopt;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::WindowOptions o;
     o.hidden = true;
@@ -96,6 +101,8 @@ TEST(WindowFallbackTest, WithoutOpenGLTheGameRunsHeadlessAndSaysWhy) {
     EXPECT_NE(said.find("running headless"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     engine::Renderer::SetBackend(nullptr);
+    if (driver) setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Launch and first-run copy of a pack, and loading from its bundles.
 #include <gtest/gtest.h>
 
-
+#include "base/Platform.h"
 #include "base/SettingReader.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/resources/bundles/PackFixture.h"
@@ -19,6 +19,18 @@ const std::map<std::string, std::string> kV1 = {
 std::string Text(AssetBundleManager* m, const std::string& path) {
     auto a = m->LoadAsset<engine::TextAsset>(path);
     return a ? a->text : std::string("<none>");
+}
+
+TEST_F(PackTest, PackRootsFollowThePlatformRootsOnFirstUseAndAreKept) {
+    using assetbundle::Common;
+    const std::string writable = Common::PATH();
+    EXPECT_EQ(writable, Platform::PERSISTENT_DATA_PATH() + "/AssetBundle");
+    EXPECT_EQ(Common::INITIAL_PATH(), streaming.string() + "/AssetBundle");
+    EXPECT_EQ(Common::CACHE_PATH(), writable + "/Cache");
+    engine::Application::SetStreamingAssetsPath(dataDir / "elsewhere");
+    engine::Application::SetDataDir(dataDir / "elsewhere");
+    EXPECT_EQ(Common::PATH(), writable);
+    EXPECT_EQ(Common::INITIAL_PATH(), streaming.string() + "/AssetBundle");
 }
 
 TEST_F(PackTest, FirstRunCopiesThePackAndLoadsWithDependencies) {
@@ -198,6 +210,20 @@ TEST_F(PackTest, NetworkWaitWithoutARetryDialogEnds) {
     StepSeconds(1.f);
     EXPECT_FALSE(handle.running());
     EXPECT_TRUE(logs.Contains("no network"));
+}
+
+TEST_F(PackTest, RetryDialogAnswerAfterTheManagerIsGoneTouchesNothing) {
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    std::function<void(bool)> answer;
+    AssetBundleManager::OnClickRetry = [&answer](std::function<void(bool)> a) { answer = std::move(a); };
+    auto* m = AssetBundleManager::Instance();
+    m->StartCoroutine(m->CheckNetwork());
+    Step();
+    ASSERT_TRUE(answer);
+    m->DestroySelf();
+    Step();
+    answer(true);
+    EXPECT_TRUE(logs.Contains("Clicked: True"));
 }
 
 TEST_F(PackTest, CacheClearRunsOncePerAppVersionAndWalksTheSubGames) {

@@ -62,7 +62,9 @@ TEST_F(ConsentScreenTest, TappingAPartnerLinkOpensItsAddress) {
     Gdpr::ChangeToThis(3);
     ASSERT_TRUE(InConsentScene());
     Step(2);
-    engine::Transform* node = engine::GameObject::Find(Gdpr::kSceneName)->transform()->Find("bg/thirdPage/@1017");
+    engine::GameObject* root = engine::GameObject::Find(Gdpr::kSceneName);
+    ASSERT_NE(root, nullptr);
+    engine::Transform* node = root->transform()->Find("bg/thirdPage/@1017");
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->gameObject()->GetComponent<GdprLinkClick>(), nullptr);
     auto* text = node->gameObject()->GetComponent<engine::Text>();
