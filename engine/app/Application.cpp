@@ -89,8 +89,10 @@ fs::path UseFolder(Folder& folder, const fs::path& fallback) {
     return p;
 }
 
+// An empty path goes back to the default folder.
 void SetFolder(Folder& folder, const fs::path& p) {
-    folder.path = p;
+    if (p.empty()) folder.path.reset();
+    else folder.path = p;
     folder.created = false;
 }
 

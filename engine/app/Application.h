@@ -34,7 +34,7 @@ public:
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
-    // Folders; created on first use.
+    // Folders; created on first use. Setting an empty path goes back to the default.
     static std::filesystem::path persistentDataPath();
     static std::filesystem::path streamingAssetsPath();
     static std::filesystem::path temporaryCachePath();

@@ -58,6 +58,8 @@ TEST_F(ApplicationFolderTest, XdgDefaultsUnderTheProductName) {
     setenv("XDG_CACHE_HOME", "relative/is/ignored", 1);
     setenv("HOME", (dir / "home").c_str(), 1);
     Application::SetProductName("product");
+    Application::SetPersistentDataPath({});  // an earlier test may have set them
+    Application::SetTemporaryCachePath({});
 
     EXPECT_EQ(Application::persistentDataPath(), dir / "xdg-data" / "product");
     EXPECT_EQ(Application::temporaryCachePath(), dir / "home" / ".cache" / "product");
