@@ -13,7 +13,16 @@ using detail::WorldOps;
 
 Component::Component() = default;
 
-Component::~Component() { WorldOps::UnregisterComponent(this); }
+Component::~Component() {
+    WorldOps::UnregisterComponent(this);
+    // Routines still listed stop here; the scheduler drops them at its next sweep.
+    for (detail::RoutineState* s = detail::RoutineState::TakeList(this); s;) {
+        detail::RoutineState* next = s->next;
+        s->next = nullptr;
+        if (!s->finished) s->stopped = true;
+        s = next;
+    }
+}
 
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
 
@@ -45,8 +54,6 @@ void Component::SetEnabled(bool enabled) {
         WorldOps::Sleep(this, false);
     }
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 const TypeInfo* Component::GetTypeInfo() const { return TypeRegistry::Find(std::type_index(typeid(*this))); }
 

@@ -7,7 +7,6 @@
 // are skipped; members that join during it are ticked from the next pass on.
 // Main thread only. Instances live for the process (function-local statics).
 #include <cstddef>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +18,8 @@ namespace engine {
 template <class T>
 class ComponentSystem {
 public:
-    ComponentSystem(FrameSlot slot, std::function<void(T&)> tick)
-        : tick_(std::move(tick)), hook_(slot, [this] { Run(); }) {}
+    // tick is a plain function (a lambda without captures): it is called once per member.
+    ComponentSystem(FrameSlot slot, void (*tick)(T&)) : tick_(tick), hook_(slot, [this] { Run(); }) {}
     ComponentSystem(const ComponentSystem&) = delete;
     ComponentSystem& operator=(const ComponentSystem&) = delete;
 
@@ -71,7 +70,7 @@ private:
         holes_ = 0;
     }
 
-    std::function<void(T&)> tick_;
+    void (*tick_)(T&);
     FrameHook hook_;
     std::vector<T*> items_;
     std::unordered_map<const T*, std::size_t> slots_;

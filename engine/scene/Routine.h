@@ -15,7 +15,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -84,7 +83,16 @@ struct RoutineState {
     bool finished = false;
     bool stopped = false;
     bool running = false;
+    // Its place in its host's list of routines (start order), so that stopping a host's
+    // routines costs what that host has. The list's first entry keeps the last in prev.
+    Component* listHost = nullptr;  // set while listed
+    RoutineState* prev = nullptr;
+    RoutineState* next = nullptr;
     ~RoutineState();
+    void LinkTo(Component* c);
+    void Unlink();
+    // Takes every routine off a host's list and returns the first (they stay chained by next).
+    static RoutineState* TakeList(Component* c);
 };
 
 struct RoutinePromise {
@@ -156,7 +164,7 @@ public:
     static RoutineScheduler& Instance();
     RoutineHandle Start(Component* host, Routine routine);
     void Stop(const RoutineHandle& handle);
-    void StopAll(const Component* host);
+    void StopAll(Component* host);
     void Tick();            // resumes the routines whose waits are over
     void TickEndOfFrame();  // resumes end-of-frame waits
     void Clear();
@@ -169,8 +177,6 @@ private:
     bool Ready(detail::RoutineState& s) const;
     void Sweep();
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
-    // The routines of each host, so that stopping a host's routines costs what it has.
-    std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> byHost_;
 };
 
 }  // namespace engine

@@ -221,8 +221,10 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
 
 void WorldOps::DestroyNow(Object* obj) {
     if (!obj) return;
-    // Objects are what is most often destroyed: asked first.
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    // Objects are what is most often destroyed: asked first, by exact type before a cast.
+    if (typeid(*obj) == typeid(GameObject)) {
+        DestroyObjectNow(static_cast<GameObject*>(obj));
+    } else if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyObjectNow(go);
     } else if (auto* t = dynamic_cast<Transform*>(obj)) {
         DestroyObjectNow(t->gameObject());
