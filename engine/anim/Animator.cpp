@@ -236,6 +236,15 @@ void Animator::Tick(float dt) {
     if (anyClip) SampleClips();
 }
 
+void Animator::PrefetchTickData() const {
+    if (const GameObject* go = gameObject()) {
+        // The active flags sit just before the object's last field (a pointer).
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + sizeof(GameObject) - 2 * sizeof(void*));
+    }
+    __builtin_prefetch(layers_.data());
+    __builtin_prefetch(values_.data());
+}
+
 void Animator::SampleClips() {
     bool any = false;
     for (std::size_t l = 0; l < layers_.size() && !any; ++l) any = bound_->layers[l].states[layers_[l].state].clip != nullptr;

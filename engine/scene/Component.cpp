@@ -15,13 +15,7 @@ Component::Component() = default;
 
 Component::~Component() {
     WorldOps::UnregisterComponent(this);
-    // Routines still listed stop here; the scheduler drops them at its next sweep.
-    for (detail::RoutineState* s = detail::RoutineState::TakeList(this); s;) {
-        detail::RoutineState* next = s->next;
-        s->next = nullptr;
-        if (!s->finished) s->stopped = true;
-        s = next;
-    }
+    RoutineScheduler::Instance().HostGone(this);
 }
 
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }

@@ -46,6 +46,13 @@ public:
         running_ = true;
         const std::size_t count = items_.size();
         for (std::size_t i = 0; i < count; ++i) {
+            // A pass over many members waits on memory more than it computes, and members
+            // lie anywhere: one further on is asked for while this one ticks, and what a
+            // nearer one points to (T::PrefetchTickData, if it has one) now that it is here.
+            if (i + 2 * kAhead < count) Prefetch(items_[i + 2 * kAhead]);
+            if constexpr (requires(const T& t) { t.PrefetchTickData(); }) {
+                if (i + kAhead < count && items_[i + kAhead]) items_[i + kAhead]->PrefetchTickData();
+            }
             T* c = items_[i];
             if (c) tick_(*c);
         }
@@ -54,6 +61,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t kAhead = 4;
+    static void Prefetch(const T* c) {
+        if (!c) return;
+        const char* p = reinterpret_cast<const char*>(c);
+        for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(p + offset);
+    }
     void Clear() {
         items_.clear();
         slots_.clear();

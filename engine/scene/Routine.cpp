@@ -109,6 +109,7 @@ std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
 
 std::suspend_always RoutinePromise::await_transform(WaitForEndOfFrame) {
     SetWait(state, WaitState(WaitKind::EndOfFrame));
+    ++RoutineScheduler::Instance().endOfFrameWaits_;
     return {};
 }
 
@@ -179,6 +180,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
     if (s->finished || s->stopped || s->running || !s->handle) return;
     if (!s->hostLife || !s->hostLife->ptr) {
         s->stopped = true;
+        sweepDue_ = true;
         return;
     }
     s->wait = {};
@@ -186,12 +188,14 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
     s->handle.resume();
     s->running = false;
     if (s->handle.done()) s->finished = true;
+    if (s->finished || s->stopped) sweepDue_ = true;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     auto s = handle.lock();
     if (!s) return;
     s->stopped = true;
+    sweepDue_ = true;
     if (!s->running && s->handle) {
         s->handle.destroy();
         s->handle = {};
@@ -203,6 +207,7 @@ void RoutineScheduler::StopAll(Component* host) {
     // Destroying a routine's frame runs code that may start routines on this host: those
     // join a fresh list. The taken ones stay alive meanwhile (the routine list holds them).
     detail::RoutineState* s = detail::RoutineState::TakeList(host);
+    if (s) sweepDue_ = true;
     while (s) {
         detail::RoutineState* next = s->next;
         s->next = nullptr;
@@ -213,6 +218,17 @@ void RoutineScheduler::StopAll(Component* host) {
                 s->handle = {};
             }
         }
+        s = next;
+    }
+}
+
+void RoutineScheduler::HostGone(Component* host) {
+    detail::RoutineState* s = detail::RoutineState::TakeList(host);
+    if (s) sweepDue_ = true;
+    while (s) {
+        detail::RoutineState* next = s->next;
+        s->next = nullptr;
+        if (!s->finished) s->stopped = true;
         s = next;
     }
 }
@@ -245,6 +261,7 @@ void RoutineScheduler::Tick() {
         const bool runsCode = s->wait.kind == WaitKind::Condition || s->wait.kind == WaitKind::Operation;
         if (runsCode && (!s->hostLife || !s->hostLife->ptr)) {
             s->stopped = true;
+            sweepDue_ = true;
             continue;
         }
         bool ready = false;
@@ -253,6 +270,7 @@ void RoutineScheduler::Tick() {
         } catch (...) {
             Debug::LogError("Exception in a routine's wait condition");
             s->stopped = true;
+            sweepDue_ = true;
         }
         if (!ready) continue;
         const auto held = routines_[i];  // the list may grow (and move) while it runs
@@ -262,7 +280,10 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::TickEndOfFrame() {
-    std::size_t count = routines_.size();
+    // Waits made while this pass runs are for the next frame's end.
+    const bool any = endOfFrameWaits_ > 0;
+    endOfFrameWaits_ = 0;
+    std::size_t count = any ? routines_.size() : 0;
     for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
         const detail::RoutineState* s = routines_[i].get();
         if (s->finished || s->stopped || s->wait.kind != detail::WaitKind::EndOfFrame) continue;
@@ -273,17 +294,18 @@ void RoutineScheduler::TickEndOfFrame() {
 }
 
 void RoutineScheduler::Sweep() {
-    // A routine whose host has gone was marked stopped by the host's destructor.
-    auto dead = [](const std::shared_ptr<detail::RoutineState>& s) {
-        return !s->running && (s->finished || s->stopped || !s->hostLife);
-    };
+    if (!sweepDue_) return;
+    sweepDue_ = false;
+    // A routine whose host has gone was marked stopped by the host's destructor, one
+    // started without a host when it started.
+    auto dead = [](const std::shared_ptr<detail::RoutineState>& s) { return !s->running && (s->finished || s->stopped); };
     // By index: destroying a frame runs code that may start routines (and grow the list).
     bool any = false;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (!dead(routines_[i])) continue;
         detail::RoutineState* s = routines_[i].get();
+        if (s->running && (s->finished || s->stopped)) sweepDue_ = true;  // goes once it has returned
+        if (!dead(routines_[i])) continue;
         any = true;
-        if (!s->hostLife) s->stopped = true;
         s->Unlink();
         if (s->handle) {
             s->handle.destroy();
@@ -304,6 +326,8 @@ void RoutineScheduler::Clear() {
         }
     }
     routines_.clear();
+    sweepDue_ = false;
+    endOfFrameWaits_ = 0;
 }
 
 }  // namespace engine
