@@ -198,6 +198,7 @@ bool Animator::Passes(const AnimatorCondition& c) const {
 void Animator::Tick(float dt) {
     if (controller != bound_) Reset();
     if (!bound_) return;
+    bool anyClip = false;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const AnimatorLayer& layer = bound_->layers[l];
         LayerState& ls = layers_[l];
@@ -230,8 +231,18 @@ void Animator::Tick(float dt) {
             ls.time = 0;
             break;
         }
+        anyClip = anyClip || layer.states[ls.state].clip != nullptr;
     }
-    SampleClips();
+    if (anyClip) SampleClips();
+}
+
+void Animator::PrefetchTickData() const {
+    if (const GameObject* go = gameObject()) {
+        // The active flags sit just before the object's last field (a pointer).
+        __builtin_prefetch(reinterpret_cast<const char*>(go) + sizeof(GameObject) - 2 * sizeof(void*));
+    }
+    __builtin_prefetch(layers_.data());
+    __builtin_prefetch(values_.data());
 }
 
 void Animator::SampleClips() {

@@ -51,6 +51,9 @@ public:
 
     // Advances by dt seconds (the frame loop calls it with the scaled frame time).
     void Tick(float dt);
+    // Asks for the memory Tick reads beyond the animator itself (the frame pass calls it a
+    // few animators ahead).
+    void PrefetchTickData() const;
     // Every enabled animator on an active object, in the order they were enabled.
     static void UpdateAll(float dt);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -265,7 +266,7 @@ void PhysicsWorld::Register(Collider* c) {
     pos = colliders_.insert(pos, std::move(e));
     // Mostly an append; a collider enabled again goes back to its place in creation order.
     for (auto it = pos; it != colliders_.end(); ++it) (*it)->slot = static_cast<std::size_t>(it - colliders_.begin());
-    if (watched) watch_.insert(watch_.begin() + static_cast<std::ptrdiff_t>(raw->slot), Watch{c, raw->shape, raw->trigger});
+    if (watched) watch_.insert(watch_.begin() + static_cast<std::ptrdiff_t>(raw->slot), Watch::Of(c, raw->shape, raw->trigger));
     newColliders_ = true;
     colliderIndex_[c] = raw;
     colliderBySeq_[raw->seq] = raw;
@@ -515,14 +516,48 @@ void PhysicsWorld::CheckCollider(ColliderEntry& e, bool full, bool layersChanged
     e.trigger = trigger;
     e.layer = layer;
     RebuildCollider(e);  // reads the pose too
-    watch_[e.slot] = Watch{c, e.shape, e.trigger};
+    watch_[e.slot] = Watch::Of(c, e.shape, e.trigger);
+}
+
+PhysicsWorld::Watch PhysicsWorld::Watch::Of(Collider* c, const ColliderShape& shape, bool trigger) {
+    Kind kind = Kind::Other;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(BoxCollider)) kind = Kind::Box;
+    else if (type == typeid(SphereCollider)) kind = Kind::Sphere;
+    else if (type == typeid(CapsuleCollider)) kind = Kind::Capsule;
+    return Watch{c, shape, trigger, kind};
+}
+
+// Whether the collider still has the fields it was built from (as Shape() == shape). The
+// kept shape of a plain kind came from that collider's Shape(), whose other fields are
+// constants: the fields game code writes decide.
+bool PhysicsWorld::Watch::Unchanged() const {
+    using ShapeKind = ColliderShape::Kind;
+    if (collider->isTrigger != trigger) return false;
+    switch (kind) {
+        case Kind::Box: {
+            const auto* box = static_cast<const BoxCollider*>(collider);
+            return shape.kind == ShapeKind::Box && box->center == shape.center && box->size == shape.size;
+        }
+        case Kind::Sphere: {
+            const auto* sphere = static_cast<const SphereCollider*>(collider);
+            return shape.kind == ShapeKind::Sphere && sphere->center == shape.center && sphere->radius == shape.radius;
+        }
+        case Kind::Capsule: {
+            const auto* capsule = static_cast<const CapsuleCollider*>(collider);
+            return shape.kind == ShapeKind::Capsule && capsule->center == shape.center && capsule->radius == shape.radius &&
+                   capsule->height == shape.height && capsule->direction == shape.direction;
+        }
+        case Kind::Other: break;
+    }
+    return collider->Shape() == shape;
 }
 
 void PhysicsWorld::Refresh() {
     CompactEntries();
     if (watch_.size() != colliders_.size()) {
         watch_.clear();
-        for (auto& up : colliders_) watch_.push_back(Watch{up->collider, up->shape, up->trigger});
+        for (auto& up : colliders_) watch_.push_back(Watch::Of(up->collider, up->shape, up->trigger));
     }
     // Everything is looked at after a change of the rules, of which bodies exist or of a
     // layer, and after a collider came; otherwise parents, bodies and poses only where a
@@ -543,9 +578,16 @@ void PhysicsWorld::Refresh() {
         for (ColliderEntry* e : movedColliders) CheckCollider(*e, false, false);
         // Shape fields and the trigger flag are plain members that game code writes: their
         // copies sit side by side, so this look costs one read of each collider's fields.
+        // The colliders themselves lie anywhere in memory but are known in advance: the one
+        // a few entries on is asked for while this one is compared.
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < watch_.size(); ++i) {
-            const Watch& w = watch_[i];
-            if (w.collider->isTrigger != w.trigger || !(w.collider->Shape() == w.shape)) CheckCollider(*colliders_[i], false, false);
+            if (i + kAhead < watch_.size()) {
+                const char* fields = reinterpret_cast<const char*>(&watch_[i + kAhead].collider->isTrigger);
+                __builtin_prefetch(fields);
+                __builtin_prefetch(fields + 40);  // a box's size, past the shared fields
+            }
+            if (!watch_[i].Unchanged()) CheckCollider(*colliders_[i], false, false);
         }
     }
     for (auto& up : bodies_) {

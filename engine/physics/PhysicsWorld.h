@@ -170,9 +170,15 @@ private:
     // Side by side with colliders_ (same index): the fields a step compares, kept dense so
     // that comparing them costs one read of each collider. Null where a collider went.
     struct Watch {
+        // The plain box, sphere and capsule kinds are compared field by field, without a
+        // virtual call or a shape made for the purpose; any other kind through Shape().
+        enum class Kind : unsigned char { Other, Box, Sphere, Capsule };
         Collider* collider;
         ColliderShape shape;
         bool trigger;
+        Kind kind;
+        static Watch Of(Collider* c, const ColliderShape& shape, bool trigger);
+        bool Unchanged() const;
     };
     std::vector<Watch> watch_;
     bool newColliders_ = false;

@@ -13,7 +13,10 @@ using detail::WorldOps;
 
 Component::Component() = default;
 
-Component::~Component() { WorldOps::UnregisterComponent(this); }
+Component::~Component() {
+    WorldOps::UnregisterComponent(this);
+    RoutineScheduler::Instance().HostGone(this);
+}
 
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
 
@@ -45,8 +48,6 @@ void Component::SetEnabled(bool enabled) {
         WorldOps::Sleep(this, false);
     }
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 const TypeInfo* Component::GetTypeInfo() const { return TypeRegistry::Find(std::type_index(typeid(*this))); }
 

@@ -114,6 +114,7 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct detail::WorldOps;
+    friend struct detail::RoutineState;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -122,6 +123,8 @@ private:
     unsigned char frameHooks_ = kAllFrameHooks;
     // Positions in the world's lists: every component, then fixed, frame and late updates.
     int slots_[4] = {-1, -1, -1, -1};
+    // The routines it started that the scheduler still keeps, in start order.
+    detail::RoutineState* routines_ = nullptr;
 
 public:
     // Which hooks the type T overrides (the frame passes and the contact hooks), found at

@@ -7,7 +7,6 @@
 // are skipped; members that join during it are ticked from the next pass on.
 // Main thread only. Instances live for the process (function-local statics).
 #include <cstddef>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +18,8 @@ namespace engine {
 template <class T>
 class ComponentSystem {
 public:
-    ComponentSystem(FrameSlot slot, std::function<void(T&)> tick)
-        : tick_(std::move(tick)), hook_(slot, [this] { Run(); }) {}
+    // tick is a plain function (a lambda without captures): it is called once per member.
+    ComponentSystem(FrameSlot slot, void (*tick)(T&)) : tick_(tick), hook_(slot, [this] { Run(); }) {}
     ComponentSystem(const ComponentSystem&) = delete;
     ComponentSystem& operator=(const ComponentSystem&) = delete;
 
@@ -47,6 +46,13 @@ public:
         running_ = true;
         const std::size_t count = items_.size();
         for (std::size_t i = 0; i < count; ++i) {
+            // A pass over many members waits on memory more than it computes, and members
+            // lie anywhere: one further on is asked for while this one ticks, and what a
+            // nearer one points to (T::PrefetchTickData, if it has one) now that it is here.
+            if (i + 2 * kAhead < count) Prefetch(items_[i + 2 * kAhead]);
+            if constexpr (requires(const T& t) { t.PrefetchTickData(); }) {
+                if (i + kAhead < count && items_[i + kAhead]) items_[i + kAhead]->PrefetchTickData();
+            }
             T* c = items_[i];
             if (c) tick_(*c);
         }
@@ -55,6 +61,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t kAhead = 4;
+    static void Prefetch(const T* c) {
+        if (!c) return;
+        const char* p = reinterpret_cast<const char*>(c);
+        for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(p + offset);
+    }
     void Clear() {
         items_.clear();
         slots_.clear();
@@ -71,7 +83,7 @@ private:
         holes_ = 0;
     }
 
-    std::function<void(T&)> tick_;
+    void (*tick_)(T&);
     FrameHook hook_;
     std::vector<T*> items_;
     std::unordered_map<const T*, std::size_t> slots_;

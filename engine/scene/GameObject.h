@@ -217,6 +217,9 @@ T* Component::GetComponentInParent(bool includeInactive) const { return gameObje
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const { return gameObject_->GetComponentsInChildren<T>(includeInactive); }
 
+// Inline: every frame pass asks it of every component it visits.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
 }  // namespace engine
 
 #include "engine/scene/Transform.h"

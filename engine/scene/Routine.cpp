@@ -11,7 +11,49 @@ namespace engine {
 namespace detail {
 
 RoutineState::~RoutineState() {
+    Unlink();
     if (handle) handle.destroy();
+}
+
+void RoutineState::LinkTo(Component* c) {
+    Unlink();
+    listHost = c;
+    next = nullptr;
+    RoutineState* first = c->routines_;
+    if (!first) {
+        c->routines_ = this;
+        prev = this;
+        return;
+    }
+    prev = first->prev;
+    prev->next = this;
+    first->prev = this;
+}
+
+void RoutineState::Unlink() {
+    if (!listHost) return;
+    RoutineState*& first = listHost->routines_;
+    if (this == first) {
+        first = next;
+        if (next) next->prev = prev;
+    } else {
+        prev->next = next;
+        if (next) next->prev = prev;
+        else first->prev = prev;
+    }
+    listHost = nullptr;
+    prev = next = nullptr;
+}
+
+RoutineState* RoutineState::TakeList(Component* c) {
+    RoutineState* first = c->routines_;
+    if (!first) return nullptr;
+    c->routines_ = nullptr;
+    for (RoutineState* s = first; s; s = s->next) {
+        s->listHost = nullptr;
+        s->prev = nullptr;
+    }
+    return first;
 }
 
 void RoutinePromise::unhandled_exception() {
@@ -67,6 +109,7 @@ std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
 
 std::suspend_always RoutinePromise::await_transform(WaitForEndOfFrame) {
     SetWait(state, WaitState(WaitKind::EndOfFrame));
+    ++RoutineScheduler::Instance().endOfFrameWaits_;
     return {};
 }
 
@@ -82,7 +125,12 @@ std::suspend_always RoutinePromise::await_transform(Routine&& child) {
     WaitState ws(WaitKind::Routine);
     ws.other = childState;
     SetWait(state, std::move(ws));
-    if (childState) RoutineScheduler::Instance().StartState(state->host, childState);
+    // A routine stopped while it runs (its host destroyed or deactivated, or stopped by its
+    // own code) never resumes: its child starts without a host, and so stops at once.
+    if (childState) {
+        const bool live = !state->stopped && state->hostLife && state->hostLife->ptr;
+        RoutineScheduler::Instance().StartState(live ? state->host : nullptr, childState);
+    }
     return {};
 }
 
@@ -122,7 +170,7 @@ RoutineHandle RoutineScheduler::StartState(Component* host, std::shared_ptr<deta
     s->host = host;
     s->hostLife = host ? host->life() : nullptr;
     routines_.push_back(s);
-    if (host) byHost_[host].push_back(s);
+    if (host) s->LinkTo(host);
     RoutineHandle handle{std::weak_ptr<detail::RoutineState>(s)};
     Resume(s);  // runs at once up to the first wait
     return handle;
@@ -132,6 +180,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
     if (s->finished || s->stopped || s->running || !s->handle) return;
     if (!s->hostLife || !s->hostLife->ptr) {
         s->stopped = true;
+        sweepDue_ = true;
         return;
     }
     s->wait = {};
@@ -139,32 +188,48 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
     s->handle.resume();
     s->running = false;
     if (s->handle.done()) s->finished = true;
+    if (s->finished || s->stopped) sweepDue_ = true;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     auto s = handle.lock();
     if (!s) return;
     s->stopped = true;
+    sweepDue_ = true;
     if (!s->running && s->handle) {
         s->handle.destroy();
         s->handle = {};
     }
 }
 
-void RoutineScheduler::StopAll(const Component* host) {
-    auto it = byHost_.find(host);
-    if (it == byHost_.end()) return;
-    // Destroying a routine's frame can end others (and so change the table): take the list.
-    std::vector<std::weak_ptr<detail::RoutineState>> list = std::move(it->second);
-    byHost_.erase(it);
-    for (auto& weak : list) {
-        auto s = weak.lock();
-        if (!s || s->host != host || s->finished) continue;
-        s->stopped = true;
-        if (!s->running && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
+void RoutineScheduler::StopAll(Component* host) {
+    if (!host) return;
+    // Destroying a routine's frame runs code that may start routines on this host: those
+    // join a fresh list. The taken ones stay alive meanwhile (the routine list holds them).
+    detail::RoutineState* s = detail::RoutineState::TakeList(host);
+    if (s) sweepDue_ = true;
+    while (s) {
+        detail::RoutineState* next = s->next;
+        s->next = nullptr;
+        if (!s->finished) {
+            s->stopped = true;
+            if (!s->running && s->handle) {
+                s->handle.destroy();
+                s->handle = {};
+            }
         }
+        s = next;
+    }
+}
+
+void RoutineScheduler::HostGone(Component* host) {
+    detail::RoutineState* s = detail::RoutineState::TakeList(host);
+    if (s) sweepDue_ = true;
+    while (s) {
+        detail::RoutineState* next = s->next;
+        s->next = nullptr;
+        if (!s->finished) s->stopped = true;
+        s = next;
     }
 }
 
@@ -186,12 +251,17 @@ bool RoutineScheduler::Ready(detail::RoutineState& s) const {
 }
 
 void RoutineScheduler::Tick() {
+    using detail::WaitKind;
     std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
-        auto s = routines_[i];
+        detail::RoutineState* s = routines_[i].get();
         if (s->finished || s->stopped) continue;
-        if (!s->hostLife || !s->hostLife->ptr) {
+        // A host's destructor marks its routines stopped, so a plain wait needs nothing of
+        // the host's until it is over; a wait that runs code asks first whether it is alive.
+        const bool runsCode = s->wait.kind == WaitKind::Condition || s->wait.kind == WaitKind::Operation;
+        if (runsCode && (!s->hostLife || !s->hostLife->ptr)) {
             s->stopped = true;
+            sweepDue_ = true;
             continue;
         }
         bool ready = false;
@@ -200,53 +270,55 @@ void RoutineScheduler::Tick() {
         } catch (...) {
             Debug::LogError("Exception in a routine's wait condition");
             s->stopped = true;
+            sweepDue_ = true;
         }
-        if (ready) Resume(s);
+        if (!ready) continue;
+        const auto held = routines_[i];  // the list may grow (and move) while it runs
+        Resume(held);
     }
     Sweep();
 }
 
 void RoutineScheduler::TickEndOfFrame() {
-    std::size_t count = routines_.size();
+    // Waits made while this pass runs are for the next frame's end.
+    const bool any = endOfFrameWaits_ > 0;
+    endOfFrameWaits_ = 0;
+    std::size_t count = any ? routines_.size() : 0;
     for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
-        auto s = routines_[i];
+        const detail::RoutineState* s = routines_[i].get();
         if (s->finished || s->stopped || s->wait.kind != detail::WaitKind::EndOfFrame) continue;
-        Resume(s);
+        const auto held = routines_[i];
+        Resume(held);
     }
     Sweep();
 }
 
 void RoutineScheduler::Sweep() {
-    auto dead = [](const std::shared_ptr<detail::RoutineState>& s) {
-        if (s->running) return false;
-        if (!s->hostLife || !s->hostLife->ptr) s->stopped = true;
-        return s->finished || s->stopped;
-    };
-    for (auto& s : routines_) {
-        if (dead(s) && s->handle) {
+    if (!sweepDue_) return;
+    sweepDue_ = false;
+    // A routine whose host has gone was marked stopped by the host's destructor, one
+    // started without a host when it started.
+    auto dead = [](const std::shared_ptr<detail::RoutineState>& s) { return !s->running && (s->finished || s->stopped); };
+    // By index: destroying a frame runs code that may start routines (and grow the list).
+    bool any = false;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        detail::RoutineState* s = routines_[i].get();
+        if (s->running && (s->finished || s->stopped)) sweepDue_ = true;  // goes once it has returned
+        if (!dead(routines_[i])) continue;
+        any = true;
+        s->Unlink();
+        if (s->handle) {
             s->handle.destroy();
             s->handle = {};
         }
-    }
-    bool any = false;
-    for (auto& s : routines_) {
-        if (!dead(s)) continue;
-        any = true;
-        // Forget it in its host's list (a host keeps a handful at most).
-        auto it = byHost_.find(s->host);
-        if (it == byHost_.end()) continue;
-        auto& list = it->second;
-        std::erase_if(list, [&](const std::weak_ptr<detail::RoutineState>& w) {
-            auto locked = w.lock();
-            return !locked || locked == s;
-        });
-        if (list.empty()) byHost_.erase(it);
     }
     if (any) routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& s : routines_) {
+    // By index: destroying a frame runs code that may start routines.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        detail::RoutineState* s = routines_[i].get();
         s->stopped = true;
         if (!s->running && s->handle) {
             s->handle.destroy();
@@ -254,7 +326,8 @@ void RoutineScheduler::Clear() {
         }
     }
     routines_.clear();
-    byHost_.clear();
+    sweepDue_ = false;
+    endOfFrameWaits_ = 0;
 }
 
 }  // namespace engine

@@ -15,7 +15,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -77,14 +76,25 @@ struct WaitState {
 struct RoutinePromise;
 
 struct RoutineState {
+    // What the routine passes and a host's teardown read of every routine comes first
+    // (the wait's kind and times lead the wait).
+    bool finished = false;
+    bool stopped = false;  // a routine without a host is stopped when it starts
+    bool running = false;
     std::coroutine_handle<RoutinePromise> handle;
+    // Its place in its host's list of routines (start order), so that stopping a host's
+    // routines costs what that host has. The list's first entry keeps the last in prev.
+    Component* listHost = nullptr;  // set while listed
+    RoutineState* prev = nullptr;
+    RoutineState* next = nullptr;
+    WaitState wait;
     std::shared_ptr<Life> hostLife;  // the host component's life block
     Component* host = nullptr;       // valid while hostLife->ptr is set
-    WaitState wait;
-    bool finished = false;
-    bool stopped = false;
-    bool running = false;
     ~RoutineState();
+    void LinkTo(Component* c);
+    void Unlink();
+    // Takes every routine off a host's list and returns the first (they stay chained by next).
+    static RoutineState* TakeList(Component* c);
 };
 
 struct RoutinePromise {
@@ -156,7 +166,7 @@ public:
     static RoutineScheduler& Instance();
     RoutineHandle Start(Component* host, Routine routine);
     void Stop(const RoutineHandle& handle);
-    void StopAll(const Component* host);
+    void StopAll(Component* host);
     void Tick();            // resumes the routines whose waits are over
     void TickEndOfFrame();  // resumes end-of-frame waits
     void Clear();
@@ -164,13 +174,18 @@ public:
 
 private:
     friend struct detail::RoutinePromise;
+    friend class Component;
     RoutineHandle StartState(Component* host, std::shared_ptr<detail::RoutineState> s);
     void Resume(const std::shared_ptr<detail::RoutineState>& s);
     bool Ready(detail::RoutineState& s) const;
+    // A host is being freed: what it still lists stops (dropped at the next sweep).
+    void HostGone(Component* host);
     void Sweep();
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
-    // The routines of each host, so that stopping a host's routines costs what it has.
-    std::unordered_map<const Component*, std::vector<std::weak_ptr<detail::RoutineState>>> byHost_;
+    // A pass over every routine runs only when it has something to do: a sweep once some
+    // routine finished or stopped, an end-of-frame pass once some routine waits for it.
+    bool sweepDue_ = false;
+    std::size_t endOfFrameWaits_ = 0;
 };
 
 }  // namespace engine

@@ -221,8 +221,10 @@ void WorldOps::DestroyObjectNow(GameObject* root) {
 
 void WorldOps::DestroyNow(Object* obj) {
     if (!obj) return;
-    // Objects are what is most often destroyed: asked first.
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    // Objects are what is most often destroyed: asked first, by exact type before a cast.
+    if (typeid(*obj) == typeid(GameObject)) {
+        DestroyObjectNow(static_cast<GameObject*>(obj));
+    } else if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyObjectNow(go);
     } else if (auto* t = dynamic_cast<Transform*>(obj)) {
         DestroyObjectNow(t->gameObject());
@@ -268,8 +270,17 @@ void WorldOps::ProcessPendingDestroys() {
     std::vector<Ref<Object>> batch;
     for (int guard = 0; guard < 16 && !w.pendingDestroy.empty(); ++guard) {
         batch.swap(w.pendingDestroy);
-        for (auto& ref : batch) {
-            if (Object* o = ref.get()) DestroyNow(o);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            // Teardown waits on memory: the objects a few entries ahead are asked for now.
+            if (i + 4 < batch.size() && batch[i + 4].lifeBlock()) __builtin_prefetch(batch[i + 4].lifeBlock().get());
+            if (i + 2 < batch.size()) {
+                if (const Object* next = batch[i + 2].get()) {
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + 128);
+                }
+            }
+            if (Object* o = batch[i].get()) DestroyNow(o);
         }
         batch.clear();
         // Keep the buffer for the next frame unless the pass queued more (freeing a large

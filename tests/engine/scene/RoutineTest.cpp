@@ -15,6 +15,17 @@ using namespace engine;
 
 namespace {
 
+class Host;
+
+// Lives in a routine's frame: when the frame is destroyed (the routine stopped), it starts
+// another routine on the same host.
+struct RestartOnExit {
+    Host* host;
+    int* ticks;
+    RoutineHandle* restarted;
+    ~RestartOnExit();
+};
+
 class Host : public Component {
 public:
     std::vector<std::string> log;
@@ -49,9 +60,29 @@ public:
         co_await WaitForEndOfFrame{};
         log.push_back("end of frame");
     }
+    static Routine CountInto(int* ticks) {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame{};
+        }
+    }
+    Routine Guarded(int* ticks, RoutineHandle* restarted) {
+        RestartOnExit guard{this, ticks, restarted};
+        for (;;) co_await NextFrame{};
+    }
+    // Stops itself (all of its host's routines, or by deactivating the object), then waits
+    // for a child routine.
+    Routine StopSelfThenWaitForChild(bool byDeactivating, int* ticks) {
+        if (byDeactivating) gameObject()->SetActive(false);
+        else StopAllCoroutines();
+        co_await CountInto(ticks);
+        *ticks += 100;
+    }
     void Ping() { ++pings; }
     void Receive(const std::string& text) { lastMessage = text; }
 };
+
+RestartOnExit::~RestartOnExit() { *restarted = host->StartCoroutine(Host::CountInto(ticks)); }
 
 ENGINE_REGISTER_COMPONENT(Host, engine::Component) {
     t.Method("Ping", &Host::Ping).Method("Receive", &Host::Receive);
@@ -132,6 +163,43 @@ TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
     EXPECT_EQ(Count(host->log, "tick"), 1);
     EXPECT_EQ(Count(host->log, "scaled"), 1);
     EXPECT_FALSE(b.running());
+}
+
+TEST_F(RoutineTest, RoutineStartedWhileItsHostsRoutinesStopGoesWithTheHost) {
+    // Deactivating: the object is already inactive when the stopped frame starts one.
+    GameObject* go = GameObject::Create("h");
+    auto* host = go->AddComponent<Host>();
+    int ticks = 0;
+    RoutineHandle restarted;
+    host->StartCoroutine(host->Guarded(&ticks, &restarted));
+    go->SetActive(false);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(logs.Count("inactive"), 1);
+
+    // Destroying: the dying object is still active, so the routine runs up to its first
+    // wait and stops when its host goes.
+    go->SetActive(true);
+    host->StartCoroutine(host->Guarded(&ticks, &restarted));
+    Object::Destroy(go);
+    Step();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(restarted.running());
+    Step(3);  // nothing resumes into the freed host (the sanitizer build checks this)
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(RoutineScheduler::Instance().Count(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatStoppedItselfStartsNoChild) {
+    for (bool byDeactivating : {false, true}) {
+        SCOPED_TRACE(byDeactivating ? "deactivating its object" : "stopping its host's routines");
+        auto* host = GameObject::Create("h")->AddComponent<Host>();
+        int ticks = 0;
+        auto handle = host->StartCoroutine(host->StopSelfThenWaitForChild(byDeactivating, &ticks));
+        EXPECT_FALSE(handle.running());
+        Step(3);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(RoutineScheduler::Instance().Count(), 0u);
+    }
 }
 
 TEST_F(RoutineTest, DelayedAndRepeatingCallsByName) {
