@@ -27,25 +27,11 @@ namespace uitest {
 class WindowsTest : public uitest::ViewTest {
 protected:
     void SetUp() override {
-        ViewTest::SetUp();
-        // Process-wide state an earlier test of this binary may have left.
-        CopperHearthHelper::ResetStatics();
-        AdsManager::Reset();
-        ScenesApiManager::Instance = nullptr;
-        ScenesApiManager::IsInit = false;
-        ScenesApiManager::ShowStartView = true;
-        GuideController::RunningGuide = false;
-        GameLogic::GameToStart = false;
-        GameLogic::GameToResult = false;
+        ViewTest::SetUp();  // resets the game's process-wide state
         engine::Time::SetTimeScale(1);
-        PlayerData::IsInit = false;
         PlayerData::Init();
         PreloadResourceData::InitData();
         GameLogic::CurrentLevelAddCoinCount = 50;
-        GameLogic::IsRewardLevel = false;
-        GameLogic::IsSpecialLevel = false;
-        GameLogic::TryOnSkinId = -1;
-        GameLogic::TryOnPetId = -1;
         GdprInit::IsConfirmToGDPR = false;
         fake = std::make_shared<platform::FakePlatform>();
         platform::Platform::Install(fake);

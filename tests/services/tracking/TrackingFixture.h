@@ -188,14 +188,7 @@ private:
 class TrackingTest : public NativeTestBase {
 protected:
     void SetUp() override {
-        NativeTestBase::SetUp();
-        CopperHearthHelper::ResetStatics();
-        AdsManager::Reset();
-        AbTest::Reset();
-        // The start-up's once-per-process steps run again for this test's engine.
-        ScenesApiManager::IsInit = false;
-        PlayerData::IsInit = false;
-        PreloadResourceData::IsInit = false;
+        NativeTestBase::SetUp();  // the start-up's once-per-process steps run again for this engine
         fake->SetAnswer(105, "device-00000a");
         // Not the first launch unless a test says so.
         engine::PlayerPrefs::SetInt(CopperHearthHelper::INSTALL_KEY, 1);

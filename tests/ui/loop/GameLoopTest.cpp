@@ -33,16 +33,7 @@ namespace {
 class GameLoopTest : public uitest::ViewTest {
 protected:
     void SetUp() override {
-        ViewTest::SetUp();
-        // The start-up's once-per-process steps run again for this test's engine.
-        CopperHearthHelper::ResetStatics();
-        AdsManager::Reset();
-        AbTest::Reset();
-        ScenesApiManager::IsInit = false;
-        ScenesApiManager::Instance = nullptr;
-        ScenesApiManager::ShowStartView = true;
-        PlayerData::IsInit = false;
-        PreloadResourceData::IsInit = false;
+        ViewTest::SetUp();  // the start-up's once-per-process steps run again for this engine
         fake = std::make_shared<platform::FakePlatform>();
         platform::Platform::Install(fake);
         engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
