@@ -203,7 +203,12 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(Component* host) {
-    if (!host) return;
+    if (host) StopListed(host, true);
+}
+
+void RoutineScheduler::HostGone(Component* host) { StopListed(host, false); }
+
+void RoutineScheduler::StopListed(Component* host, bool destroyFrames) {
     // Destroying a routine's frame runs code that may start routines on this host: those
     // join a fresh list. The taken ones stay alive meanwhile (the routine list holds them).
     detail::RoutineState* s = detail::RoutineState::TakeList(host);
@@ -213,22 +218,11 @@ void RoutineScheduler::StopAll(Component* host) {
         s->next = nullptr;
         if (!s->finished) {
             s->stopped = true;
-            if (!s->running && s->handle) {
+            if (destroyFrames && !s->running && s->handle) {
                 s->handle.destroy();
                 s->handle = {};
             }
         }
-        s = next;
-    }
-}
-
-void RoutineScheduler::HostGone(Component* host) {
-    detail::RoutineState* s = detail::RoutineState::TakeList(host);
-    if (s) sweepDue_ = true;
-    while (s) {
-        detail::RoutineState* next = s->next;
-        s->next = nullptr;
-        if (!s->finished) s->stopped = true;
         s = next;
     }
 }

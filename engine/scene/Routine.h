@@ -180,6 +180,9 @@ private:
     bool Ready(detail::RoutineState& s) const;
     // A host is being freed: what it still lists stops (dropped at the next sweep).
     void HostGone(Component* host);
+    // Stops every routine the host lists; destroyFrames also frees the frames of those not
+    // running (a host being freed leaves that to the sweep).
+    void StopListed(Component* host, bool destroyFrames);
     void Sweep();
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     // A pass over every routine runs only when it has something to do: a sweep once some
